@@ -1,0 +1,63 @@
+// Component: the root of the object model. Every component (Transform,
+// SpriteRenderer, RigidBody2D, the colliders, Animator, AudioSource,
+// ParticleSystem, SpriteText, EventHandler), every behaviour and GameObject
+// itself derive from it.
+//
+// Class names that reach files and messages come from an explicit name per
+// type (MW_CLASS), never from RTTI.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+
+class GameObject;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  // A new heap copy (a deep copy for components; GameObject's is shallow).
+  virtual Component* Clone() const = 0;
+  // Writes the component's text block.
+  virtual void Serialize(std::ostream& out) const = 0;
+  // One key line of the component's block: key is ParseKey of the line.
+  virtual void Deserialize(const std::string& key, const std::string& line) {}
+
+  virtual const char* ClassName() const = 0;
+
+  // The object's cached pointer of this component's kind. Components that
+  // have one of the nine cached kinds override all three.
+  virtual Component* CachedIn(const GameObject& object) const { return nullptr; }
+  virtual void CacheInto(GameObject& object) {}
+  virtual void UncacheFrom(GameObject& object) {}
+  // Copy mode of the scene reader: assign this component's values into
+  // `target`, a component of the same kind. False when the kinds differ.
+  virtual bool AssignTo(Component& target) const { return false; }
+
+  // Brings bounds kept by the component to the owner's transform (sprites
+  // and colliders); called only for the object's cached components.
+  virtual void SyncBounds(GameObject& owner) {}
+  // Called on each fresh clone a deep copy puts on `owner` (the particle
+  // system and the text keep their owner).
+  virtual void SetOwnerObject(GameObject* owner) {}
+  // Takes the texture id of the component's texture name from the table
+  // (0 when the name is not there): sprites and particle effects.
+  virtual void BindTextures(const std::map<std::string, int32_t>& textureIds) {}
+};
+
+// Declares the explicit class name of a component or behaviour type.
+#define MW_CLASS(Name)                                          \
+ public:                                                        \
+  static constexpr const char* kClassName = #Name;              \
+  const char* ClassName() const override { return kClassName; }
+
+// Declares the cache hooks of a component kind held in GameObject::field.
+#define MW_CACHED_AS(field)                                                    \
+ public:                                                                       \
+  Component* CachedIn(const GameObject& o) const override { return o.field; } \
+  void CacheInto(GameObject& o) override { o.field = this; }                   \
+  void UncacheFrom(GameObject& o) override {                                   \
+    if (o.field == this) o.field = nullptr;                                    \
+  }

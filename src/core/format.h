@@ -1,0 +1,20 @@
+// Number formatting for every text file the program writes.
+//
+// Floats are written as a C++ stream writes them by default (six significant
+// digits, shortest form: 2.5 as "2.5", 3.0 as "3"), except that exponent
+// notation is never used: the key-line reader would split "1e-05" into two
+// numbers, so 0.00001 is written "0.00001".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+std::string FormatFloat(float value);
+std::string FormatDouble(double value, int significant = 6);
+
+// Number reading that never throws: false when the text does not start with a
+// number (after leading white space) or it does not fit. Like std::stof/stoi,
+// a leading number followed by other text is accepted.
+bool ReadFloat(const std::string& text, float& out);
+bool ReadInt(const std::string& text, int& out);
+bool ReadInt64(const std::string& text, int64_t& out);

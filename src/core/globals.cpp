@@ -1,0 +1,7 @@
+#include "core/globals.h"
+
+WindowConfigRecord WindowConfig;
+std::string CurrentSceneFile;
+unsigned char EditorModeFlag = 0;
+unsigned char EditorPlaying = 0;
+std::string ResourceRoot;

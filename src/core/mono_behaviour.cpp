@@ -1,0 +1,27 @@
+#include "core/mono_behaviour.h"
+
+#include "core/format.h"
+
+MonoBehaviour::MonoBehaviour(const std::string& n) : name(n), id(n) {}
+
+void MonoBehaviour::Serialize(std::ostream& out) const {
+  out << "---\n";
+  out << "MonoBehaviour:\n";
+  out << (owner ? owner->m_Name : std::string()) << "| " << ClassName() << ":\n";
+  for (const auto& [key, value] : floatParameters) out << key << ": " << FormatFloat(value) << "\n";
+  for (const auto& [key, value] : stringParameters) out << key << ": " << value << "\n";
+}
+
+void MonoBehaviour::Deserialize(const std::string& key, const std::string& line) {
+  auto it = handlers.find(key);
+  if (it != handlers.end()) it->second(*this, line);
+}
+
+float MonoBehaviour::Param(const std::string& parameter) const {
+  auto it = floatParameters.find(parameter);
+  if (it == floatParameters.end()) {
+    throw ErrorLog(ClassName(), 0,
+                   "behaviour \"" + id + "\" has no parameter \"" + parameter + "\"");
+  }
+  return it->second;
+}

@@ -1,0 +1,80 @@
+#include "support/game_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace testing_support {
+
+DataCopy::DataCopy() {
+  std::string pattern = (fs::temp_directory_path() / "marrowin-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  if (!made) throw std::runtime_error("cannot make a temporary folder");
+  root_ = made;
+  const fs::path source = MARROWIN_SOURCE_DIR;
+  for (const char* entry : {"config.txt", "Resources", "Sprites", "shaders", "dialogue", "DDA"}) {
+    const fs::path from = source / entry;
+    if (!fs::exists(from)) continue;
+    fs::copy(from, fs::path(root_) / entry, fs::copy_options::recursive);
+  }
+}
+
+DataCopy::~DataCopy() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void DataCopy::Write(const std::string& relative, const std::string& text) const {
+  const fs::path path = fs::path(root_) / relative;
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string DataCopy::Read(const std::string& relative) const {
+  std::ifstream in(fs::path(root_) / relative, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool DataCopy::Exists(const std::string& relative) const { return fs::exists(fs::path(root_) / relative); }
+
+int GameFixture::Start(bool renderer) {
+  if (savedCwd_.empty()) savedCwd_ = fs::current_path().string();
+  auto scripted = std::make_unique<platform::ScriptedPlatform>();
+  platform_ = scripted.get();
+  app::Options options;
+  options.dataRoot = data.Root();
+  options.platform = std::move(scripted);
+  options.renderer = renderer;
+  options.realSound = false;
+  options.seedFromClock = false;
+  options.seed = 12345;
+  const int rc = app::startup(std::move(options));
+  if (rc != 0) platform_ = nullptr;
+  return rc;
+}
+
+int GameFixture::RunFrames(int n) {
+  int ran = 0;
+  while (ran < n && app::runFrame()) ++ran;
+  return ran;
+}
+
+void GameFixture::Stop() {
+  if (app::started()) app::shutdown();
+  platform_ = nullptr;
+}
+
+void GameFixture::TearDown() {
+  Stop();
+  if (!savedCwd_.empty()) fs::current_path(savedCwd_);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,51 @@
+// GameFixture: the real program, in-process, on a temporary copy of the data
+// folders, with the scripted platform. Tests script input, run N frames and
+// read the live objects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "platform/scripted_platform.h"
+
+namespace testing_support {
+
+// A fresh temporary folder holding copies of the repository's data folders.
+// Removed when destroyed.
+class DataCopy {
+ public:
+  DataCopy();
+  ~DataCopy();
+  DataCopy(const DataCopy&) = delete;
+  DataCopy& operator=(const DataCopy&) = delete;
+  const std::string& Root() const { return root_; }
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  void Write(const std::string& relative, const std::string& text) const;
+  std::string Read(const std::string& relative) const;
+  bool Exists(const std::string& relative) const;
+
+ private:
+  std::string root_;
+};
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // Starts the program on the data copy; the platform is scripted.
+  // Returns startup's code.
+  int Start(bool renderer = false);
+  // Runs n frames; stops early if the loop ended.
+  int RunFrames(int n);
+  void Stop();
+
+  platform::ScriptedPlatform& Platform() { return *platform_; }
+
+  DataCopy data;
+  platform::ScriptedPlatform* platform_ = nullptr;
+  std::string savedCwd_;
+};
+
+}  // namespace testing_support
