@@ -144,6 +144,9 @@ int startup(Options options) {
     platform::Uninstall();
     return 2;
   }
+  // The data root holds Resources; without one the scene layer searches for it.
+  char cwd[4096];
+  ResourceRoot = !options.dataRoot.empty() && getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
   SeedRandom(options.seedFromClock
                  ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                  : options.seed);
