@@ -10,24 +10,32 @@
 std::string FormatDouble(double value, int significant) {
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buf[512];
+  if (value == 0.0) return "0";  // also -0
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%.*g", significant, value);
   if (!std::strchr(buf, 'e')) return buf;
-  // Same significant digits, written out in full.
-  int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-  char probe[64];
-  std::snprintf(probe, sizeof probe, "%.*e", significant - 1, value);
-  const char* e = std::strchr(probe, 'e');
-  if (e) exponent = std::atoi(e + 1);
-  int decimals = significant - 1 - exponent;
-  if (decimals < 0) decimals = 0;
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  std::string out = buf;
-  if (out.find('.') != std::string::npos) {
-    while (!out.empty() && out.back() == '0') out.pop_back();
-    if (!out.empty() && out.back() == '.') out.pop_back();
+  // The same significant digits, written out in full: take the digits and the
+  // exponent of the scientific form and place the decimal point by hand.
+  std::snprintf(buf, sizeof buf, "%.*e", significant - 1, value);
+  std::string text = buf;
+  const size_t e = text.find('e');
+  const int exponent = std::atoi(text.c_str() + e + 1);
+  std::string digits;
+  for (size_t i = 0; i < e; ++i) {
+    if (text[i] >= '0' && text[i] <= '9') digits += text[i];
   }
-  if (out == "-0") out = "0";
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = value < 0 ? "-" : "";
+  if (exponent >= 0) {
+    const size_t intLen = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= intLen) {
+      out += digits + std::string(intLen - digits.size(), '0');
+    } else {
+      out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+    }
+  } else {
+    out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
   return out;
 }
 

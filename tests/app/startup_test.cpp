@@ -1,0 +1,86 @@
+// Start-up, configuration and the close path through the real seam.
+#include <gtest/gtest.h>
+
+#include "core/factory.h"
+#include "core/globals.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using testing_support::GameFixture;
+
+class StartupTest : public GameFixture {};
+
+TEST_F(StartupTest, WindowIsCentredFromTheConfiguration) {
+  data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: 1280\nHeight: 720\nStart: Main_Menu.txt\n");
+  ASSERT_EQ(Start(), 0);
+  const auto& window = Platform().LastWindow();
+  EXPECT_EQ(window.x, 320);
+  EXPECT_EQ(window.y, 180);
+  EXPECT_EQ(window.width, 1280);
+  EXPECT_EQ(window.height, 720);
+  EXPECT_EQ(window.title, "Marrowin");
+  EXPECT_EQ(WindowConfig.clientWidth, 1280);
+  EXPECT_EQ(CurrentSceneFile, "Main_Menu.txt");
+  EXPECT_TRUE(Platform().Boxes().empty());
+}
+
+TEST_F(StartupTest, ConfigLinesAreReadByPositionWhateverTheirLabels) {
+  data.Write("config.txt", "a: 0\nb: 0\nc: 800\nd:   600\nscene name: Level0.txt\r\n");
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(WindowConfig.clientWidth, 800);
+  EXPECT_EQ(WindowConfig.clientHeight, 600);
+  EXPECT_EQ(CurrentSceneFile, "Level0.txt");
+}
+
+TEST_F(StartupTest, BadConfigurationIsReportedByLineAndDefaultsStand) {
+  struct Case {
+    const char* text;
+    const char* expectInMessage;
+  };
+  const Case cases[] = {
+      {"Maximised: 0\nFullscreen: 0\nWidth: wide\nHeight: 720\nStart: Main_Menu.txt\n", "config.txt, line 3"},
+      {"Maximised: no\nFullscreen: 0\nWidth: 1280\nHeight: 720\nStart: Main_Menu.txt\n", "config.txt, line 1"},
+      {"Maximised: 0\nFullscreen: 0\nWidth: 1280\n", "config.txt, line 4"},
+      {nullptr, "config.txt: cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    if (c.text) data.Write("config.txt", c.text);
+    else std::remove(data.Path("config.txt").c_str());
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Start(), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(Platform().Boxes().empty());
+    EXPECT_NE(Platform().Boxes()[0].text.find(c.expectInMessage), std::string::npos) << Platform().Boxes()[0].text;
+    EXPECT_EQ(Platform().LastWindow().width, 1280);
+    EXPECT_EQ(Platform().LastWindow().height, 720);
+    EXPECT_EQ(RunFrames(2), 2);
+    Stop();
+  }
+}
+
+TEST_F(StartupTest, QuitEventTakesTheClosePathAndTheProgramStartsAgain) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(Start(), 0);
+    Platform().QuitAt(3);
+    EXPECT_EQ(RunFrames(100), 3);  // the fourth frame takes the quit and ends the loop
+    EXPECT_FALSE(app::runFrame());
+    EXPECT_EQ(app::shutdown(), 0);
+    EXPECT_FALSE(app::started());
+    EXPECT_EQ(FactoryInstance, nullptr);
+  }
+}
+
+TEST_F(StartupTest, MinimisedWindowKeepsTheLastSize) {
+  ASSERT_EQ(Start(), 0);
+  platform::Event e;
+  e.type = platform::Event::Type::Resized;
+  e.width = 0;
+  e.height = 0;
+  Platform().QueueEvent(1, e);
+  RunFrames(3);
+  EXPECT_GT(WindowConfig.clientWidth, 0);
+  EXPECT_GT(WindowConfig.clientHeight, 0);
+}
+
+}  // namespace
