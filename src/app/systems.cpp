@@ -8,6 +8,7 @@
 #include "core/game_object.h"
 #include "core/globals.h"
 #include "core/transform.h"
+#include "gameplay/dda_stats.h"
 #include "platform/platform.h"
 
 namespace app::systems {
@@ -43,7 +44,10 @@ void LoadResourceFolders() {}
 void LoadStartScene(const std::string& sceneFile) { BuildFirstScene(*FactoryInstance); }
 
 void LoadSpriteTextures() {}
-void LoadDifficultyData() {}
+void LoadDifficultyData() {
+  ResetDdaStatistics();
+  LoadDDAAverages();
+}
 
 void AudioSourcesPlayOnStart(GameObject& object) {}
 void DispatchEvents() {}
@@ -66,7 +70,10 @@ void ProfilerSample() {}
 void OnResize(int width, int height) {}
 
 void SaveBackupScene() {}
-void WriteDifficultyLogs() {}
+void WriteDifficultyLogs() {
+  WriteDDASessionStats();
+  WriteDDAAverages();
+}
 
 void DestroySystems() {
   delete FactoryInstance;
