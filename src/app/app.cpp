@@ -9,12 +9,14 @@
 #include "app/config.h"
 #include "app/systems.h"
 #include "core/factory.h"
+#include "core/camera_state.h"
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/log_window.h"
 #include "core/mono_behaviour.h"
 #include "core/random.h"
 #include "core/timer.h"
+#include "editor/editor.h"
 
 namespace app {
 namespace {
@@ -56,8 +58,23 @@ void PumpMessages() {
         ClosePath();
         break;
       case platform::Event::Type::KeyDown:
+        if (p.WindowActive()) Input::OnKeyEvent(event);
+        editor::OnKeyDown(event.vk);
+        break;
       case platform::Event::Type::KeyUp:
         if (p.WindowActive()) Input::OnKeyEvent(event);
+        break;
+      case platform::Event::Type::MouseMove:
+        Editor.mouseX = event.x;
+        Editor.mouseY = event.y;
+        break;
+      case platform::Event::Type::MouseDown:
+        Editor.mouseX = event.x;
+        Editor.mouseY = event.y;
+        if (event.button == 0) editor::OnLeftButtonDown(false);
+        break;
+      case platform::Event::Type::MouseWheel:
+        editor::OnMouseWheel(event.wheel);
         break;
       case platform::Event::Type::Resized:
         // A minimised window (0 x 0) keeps the last real size.
@@ -154,6 +171,9 @@ int startup(Options options) {
   EditorModeFlag = 0;
   EditorPlaying = 0;
   LogWindow::Instance().Clear();
+  editor::Reset();
+  CameraState = CameraStateRecord{};
+  CameraShake = CameraShakeRecord{};
 
   // config.txt, then the window centred on the screen.
   std::vector<std::string> problems;
