@@ -9,19 +9,29 @@
 #include "core/globals.h"
 #include "core/transform.h"
 #include "platform/platform.h"
+#include "render/animator.h"
+#include "render/opengl_system.h"
+#include "render/sprite_renderer.h"
+#include "core/camera_state.h"
+#include "core/timer.h"
 
 namespace app::systems {
 
 bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   FactoryInstance = new Factory();
+  // Without the renderer option the render system runs as a null device, so
+  // animation still steps in headless runs.
+  OpenglSystemInstance = new GAME_ENGINE::OpenglSystem(renderer);
   return true;
 }
 
-bool InitRenderer(std::string& error) { return true; }
+bool InitRenderer(std::string& error) { return OpenglSystemInstance->Init(error); }
 
 void RegisterComponentKinds() {
   FactoryInstance->RegisterComponentPrototype("GameObject:", new GameObject());
   FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
+  FactoryInstance->RegisterComponentPrototype("SpriteRenderer:", new SpriteRenderer());
+  FactoryInstance->RegisterComponentPrototype("Animator:", new Animator());
   GameObject::ClearSections();
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
@@ -34,6 +44,8 @@ void RegisterComponentKinds() {
     return true;
   };
   GameObject::RegisterSection("Transform:", attachOrCopy);
+  GameObject::RegisterSection("SpriteRenderer:", attachOrCopy);
+  GameObject::RegisterSection("Animator:", attachOrCopy);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
@@ -42,12 +54,16 @@ void LoadResourceFolders() {}
 
 void LoadStartScene(const std::string& sceneFile) { BuildFirstScene(*FactoryInstance); }
 
-void LoadSpriteTextures() {}
+void LoadSpriteTextures() { OpenglSystemInstance->LoadSpriteTextures(); }
 void LoadDifficultyData() {}
 
 void AudioSourcesPlayOnStart(GameObject& object) {}
 void DispatchEvents() {}
-void ReleaseAnimationLocks(float dt) {}
+void ReleaseAnimationLocks(float dt) {
+  for (GameObject* object : FactoryInstance->liveObjects) {
+    if (object->animator) object->animator->ReleaseLock(dt);
+  }
+}
 void StepPhysics(float step, float timeScale) {}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
 void OpenPauseMenu() {}
@@ -56,19 +72,21 @@ void UpdateSound() {}
 void GuiNewFrame() {}
 void DrawEditorWindows() {}
 void StopPlayMode() {}
-void UpdateCameraShake() {}
+void UpdateCameraShake() { ::UpdateCameraShake(CameraState, CameraShake, GameTime.dt); }
 
-void RenderFrame() {
-  if (platform::Installed()) platform::Current().SwapBuffers();
-}
+void RenderFrame() { OpenglSystemInstance->Update(); }
 
 void ProfilerSample() {}
+// The frame buffer follows WindowConfig on the next frame it draws.
 void OnResize(int width, int height) {}
 
 void SaveBackupScene() {}
 void WriteDifficultyLogs() {}
 
 void DestroySystems() {
+  if (OpenglSystemInstance) OpenglSystemInstance->Shutdown();
+  delete OpenglSystemInstance;
+  OpenglSystemInstance = nullptr;
   delete FactoryInstance;
   FactoryInstance = nullptr;
 }
