@@ -52,6 +52,9 @@ class FrameLogic : public ::testing::Test {
     delete FactoryInstance;
     FactoryInstance = nullptr;
     WindowConfig = WindowConfigRecord{};
+    CameraState = CameraStateRecord{};
+    CameraShake = CameraShakeRecord{};
+    GameTime = Timer(kFrameSeconds);
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
@@ -290,6 +293,13 @@ TEST_F(HeadlessAnimation, FramesAdvanceAndLocksRunDownWithTheLoop) {
   EXPECT_TRUE(animator->Locked());
   RunFrames(2);
   EXPECT_FALSE(animator->Locked());
+}
+
+TEST_F(HeadlessAnimation, RendererWithoutAContextEndsStartUp) {
+  testing::internal::CaptureStdout();
+  EXPECT_NE(Start(true), 0);  // the scripted platform has no GL context
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("OpenGL context"), std::string::npos) << out;
 }
 
 }  // namespace
