@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "core/error_log.h"
 #include "core/factory.h"
@@ -24,6 +25,10 @@ GAME_ENGINE::OpenglSystem* OpenglSystemInstance = nullptr;
 namespace GAME_ENGINE {
 namespace {
 constexpr float kPi = 3.1415927f;
+
+// Tag and name tests run for every listed object of both passes; a view
+// compares lengths before bytes.
+bool Is(const std::string& text, std::string_view want) { return std::string_view(text) == want; }
 
 void Mat3Diagonal(float out[9], float a, float b) {
   const float m[9] = {a, 0, 0, 0, b, 0, 0, 0, 1};
@@ -282,9 +287,9 @@ void OpenglSystem::StepSprite(GameObject& object, bool worldPass) {
   SetSpriteFrameUV(r, quadVertices_.data());
   if (!r.animate) return;
   float s;
-  if (worldPass && object.m_TagString == "PAUSEANI") {
+  if (worldPass && Is(object.m_TagString, "PAUSEANI")) {
     s = GameTime.dt;
-  } else if (object.m_TagString == "PLAYER") {
+  } else if (Is(object.m_TagString, "PLAYER")) {
     s = GameTime.timeScale != 0.0f ? GameTime.dt : 0.0f;
   } else {
     s = GameTime.dt * GameTime.timeScale;
@@ -314,7 +319,7 @@ void OpenglSystem::DrawScreenSpace() {
       StepSprite(*object, false);
       DrawSprite(*object, false);
     }
-    if (object->m_Name == "Textbox" && hooks.dialogueText) {
+    if (hooks.dialogueText && Is(object->m_Name, "Textbox")) {
       for (const char* tag : {"TEXTTRIGGER", "TIMEDTEXTTRIGGER"}) {
         for (GameObject* trigger : FindObjectsWithTag(tag)) {
           if (trigger->m_IsActive && trigger->spriteText) hooks.dialogueText(*trigger);

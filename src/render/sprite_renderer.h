@@ -33,33 +33,35 @@ class SpriteRenderer : public Component {
   // One animation step of `stepSeconds`; `unscaledDt` runs the hold down.
   void StepAnimation(float stepSeconds, float unscaledDt);
 
-  // --- fields, in the renderer's order ---
+  // --- fields. The ones both passes read for every listed sprite come first,
+  // so they share the renderer's first cache line. ---
+  int32_t sortingLayerId = 0;  // the draw layer
+  float columns = 1.0f;        // frame columns in the texture
+  float rows = 1.0f;           // frame rows in the texture
+  int32_t frameColumn = 0;     // current column, 0-based
+  int32_t rowOffset = 0;       // added to the animation row
+  int32_t animationRow = 0;    // counted from the top of the image
+  int32_t frameCount = 1;      // columns the animation uses
+  float elapsed = 0.0f;        // seconds since the last frame change
+  float frameTime = 0.1f;      // seconds per frame
+  float holdTime = 0.0f;       // seconds to stay on the hold frame (gameplay writes it)
+  int32_t holdFrame = 0;       // the column the hold applies to
+  bool animate = true;
+  bool playOnce = false;       // stop on the last frame instead of wrapping
+  bool flipX = false, flipY = false;
+  uint32_t textureId = 0;
+  float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // tint and opacity
+  float lockTime = 0.0f;       // frames x frame time, computed when "animTime" is read
+
   int64_t gameObjectId = 0;  // "m_GameObject": kept and written back
   int32_t enabled = 1;       // "m_Enabled": kept and written back
-  int32_t sortingLayerId = 0;
   int32_t sortingLayer = 0;  // read, never written
   int32_t sortingOrder = 0;  // read, never written; the editor's picking sorts by it
-  float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  bool flipX = false, flipY = false;
-  Vec2 size;  // half extents of the sprite box in object units
+  Vec2 size;                 // half extents of the sprite box in object units
   // centre x, y; half extents x, y; max corner x, y; min corner x, y; width; height
   float bounds[10] = {};
   std::string animName;
-  uint32_t textureId = 0;
   std::string spriteFile;  // file name in Sprites, extension included
-  float columns = 1.0f;
-  float rows = 1.0f;
-  int32_t frameColumn = 0;
-  int32_t rowOffset = 0;
-  int32_t animationRow = 0;  // counted from the top of the image
-  int32_t frameCount = 1;
-  float elapsed = 0.0f;      // seconds since the last frame change
-  float frameTime = 0.1f;    // seconds per frame
-  float holdTime = 0.0f;     // seconds to stay on the hold frame (gameplay writes it)
-  int32_t holdFrame = 0;
-  bool animate = true;
-  bool playOnce = false;
-  float lockTime = 0.0f;     // frames x frame time, computed when "animTime" is read
 };
 
 // Writes the current frame's texture coordinates into a unit quad of
