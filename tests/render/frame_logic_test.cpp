@@ -27,12 +27,16 @@ GameObject* AddSprite(const std::string& name, int layer, Vec2 position, Vec2 sc
   o->m_IsActive = 1;
   o->transform->position = position;
   o->transform->scale = scale;
-  auto* r = new SpriteRenderer();
+  // The empty object already has the prototype's renderer when one is registered.
+  SpriteRenderer* r = o->spriteRenderer;
+  if (!r) {
+    r = new SpriteRenderer();
+    o->components["SpriteRenderer"] = r;
+    r->CacheInto(*o);
+  }
   r->sortingLayerId = layer;
   r->frameCount = 4;
   r->frameTime = 0.1f;
-  o->components["SpriteRenderer"] = r;
-  r->CacheInto(*o);
   return o;
 }
 

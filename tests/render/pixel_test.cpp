@@ -15,12 +15,6 @@
 #include "render/sprite_renderer.h"
 #include "support/render_fixture.h"
 
-// Mesa and the X libraries keep allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libGLX\nleak:libGL\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\nleak:libxcb\n"
-         "leak:libdbus\nleak:libSDL2\nleak:dri\nleak:libglapi\n";
-}
-
 namespace {
 
 using Rgba = std::array<int, 4>;
@@ -179,7 +173,7 @@ TEST_F(TextureFolder, LoadsDdsAndPngAndFallsBackToTheFirstKey) {
 
   GameObject* o = AddSprite("dds", 0, Vec2(0, 0), Vec2(4, 4), 0);
   o->spriteRenderer->spriteFile = "c.dds";
-  OpenglSystemInstance->LoadSpriteTextures();
+  ReloadSprites();
   EXPECT_EQ(o->spriteRenderer->textureId, static_cast<unsigned>(ids.at("a.dds")));
   Draw();
   const auto p = Pixel(800, 450);

@@ -15,7 +15,31 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MW_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MW_LEAK_CHECKED 1
+#endif
+#ifdef MW_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace testing_support {
+namespace {
+// Mesa's driver keeps allocations for the process's life and is unloaded at
+// exit, so the leak checker cannot even name them. Allocations made inside a
+// GL call are not leak-checked; the same start-up without GL is, in the
+// headless tests.
+struct InsideGL {
+#ifdef MW_LEAK_CHECKED
+  InsideGL() { __lsan_disable(); }
+  ~InsideGL() { __lsan_enable(); }
+#endif
+};
+}  // namespace
 
 void RenderFixture::SetUp() {
   const char* display = std::getenv("DISPLAY");
@@ -23,7 +47,10 @@ void RenderFixture::SetUp() {
 }
 
 void RenderFixture::TearDown() {
-  if (app::started()) app::shutdown();
+  if (app::started()) {
+    InsideGL gl;
+    app::shutdown();
+  }
   if (!savedCwd_.empty()) fs::current_path(savedCwd_);
 }
 
@@ -35,11 +62,15 @@ int RenderFixture::Start(int width, int height) {
   CameraShake = CameraShakeRecord{};
   app::Options options;
   options.dataRoot = data.Root();
-  options.platform = platform::MakeSdlPlatform();
   options.renderer = true;
   options.realSound = false;
   options.seedFromClock = false;
-  const int rc = app::startup(std::move(options));
+  int rc;
+  {
+    InsideGL gl;  // SDL's video start-up (D-Bus, X) is outside our reach too
+    options.platform = platform::MakeSdlPlatform();
+    rc = app::startup(std::move(options));
+  }
   if (rc == 0) FactoryInstance->DestroyAllObjects();
   return rc;
 }
@@ -52,6 +83,7 @@ unsigned int RenderFixture::MakeTexture(int width, int height, const std::vector
     bytes.push_back(static_cast<unsigned char>(c >> 8));
     bytes.push_back(static_cast<unsigned char>(c));
   }
+  InsideGL gl;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
@@ -70,17 +102,30 @@ GameObject* RenderFixture::AddSprite(const std::string& name, int layer, Vec2 po
   o->m_IsActive = 1;
   o->transform->position = position;
   o->transform->scale = scale;
-  auto* r = new SpriteRenderer();
+  // The empty object already has the prototype's renderer when one is registered.
+  SpriteRenderer* r = o->spriteRenderer;
+  if (!r) {
+    r = new SpriteRenderer();
+    o->components["SpriteRenderer"] = r;
+    r->CacheInto(*o);
+  }
   r->sortingLayerId = layer;
   r->textureId = texture;
-  o->components["SpriteRenderer"] = r;
-  r->CacheInto(*o);
   return o;
 }
 
-void RenderFixture::Draw() { OpenglSystemInstance->DrawFrame(); }
+void RenderFixture::ReloadSprites() {
+  InsideGL gl;
+  OpenglSystemInstance->LoadSpriteTextures();
+}
+
+void RenderFixture::Draw() {
+  InsideGL gl;
+  OpenglSystemInstance->DrawFrame();
+}
 
 std::array<int, 4> RenderFixture::Pixel(int x, int y) {
+  InsideGL gl;
   unsigned char p[4] = {};
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

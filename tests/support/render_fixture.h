@@ -34,6 +34,8 @@ class RenderFixture : public ::testing::Test {
   unsigned int SolidTexture(uint32_t rgba) { return MakeTexture(1, 1, {rgba}); }
   // A live sprite object with its own renderer.
   GameObject* AddSprite(const std::string& name, int layer, Vec2 position, Vec2 scale, unsigned int texture);
+  // LoadSpriteTextures again (the live renderers and stored animations get ids).
+  void ReloadSprites();
   // One frame of drawing, without the swap.
   void Draw();
   // The back buffer's pixel at (x, y), y counted from the bottom (GL's way).
