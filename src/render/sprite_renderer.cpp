@@ -42,6 +42,16 @@ const std::map<std::string, Setter>& KeyTable() {
          if (ParseNumberItem(l, 0, v.x, "m_Size") && ParseNumberItem(l, 1, v.y, "m_Size")) s.size = v;
        }},
       {"m_Sprite", [](SpriteRenderer& s, const std::string& l) {
+         // A renderer without a sprite writes "guid: , type: 0"; its fourth
+         // token would be "type", so an empty name reads back empty.
+         const size_t guid = l.find("guid:");
+         if (guid != std::string::npos) {
+           const size_t start = l.find_first_not_of(' ', guid + 5);
+           if (start == std::string::npos || l[start] == ',' || l[start] == '}') {
+             s.spriteFile.clear();
+             return;
+           }
+         }
          const std::vector<std::string> tokens = ParseTokens(l);
          if (tokens.size() >= 4) {
            s.spriteFile = tokens[3];

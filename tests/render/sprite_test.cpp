@@ -147,6 +147,15 @@ TEST(SpriteRendererText, RoundTripKeepsEveryWrittenField) {
   back.Serialize(second);
   EXPECT_EQ(second.str(), first.str());
   EXPECT_FLOAT_EQ(back.lockTime, r.lockTime);
+
+  // A renderer without a sprite reads back without one (not as "type").
+  SpriteRenderer none;
+  std::ostringstream blank;
+  none.Serialize(blank);
+  SpriteRenderer noneBack;
+  noneBack.spriteFile = "stale.png";
+  Feed(noneBack, blank.str());
+  EXPECT_EQ(noneBack.spriteFile, "");
 }
 
 TEST(SpriteRendererText, MalformedLinesKeepDefaults) {
