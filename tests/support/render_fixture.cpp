@@ -37,6 +37,9 @@ struct InsideGL {
 #ifdef MW_LEAK_CHECKED
   InsideGL() { __lsan_disable(); }
   ~InsideGL() { __lsan_enable(); }
+#else
+  InsideGL() {}
+  ~InsideGL() {}
 #endif
 };
 }  // namespace
