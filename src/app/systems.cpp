@@ -10,19 +10,29 @@
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
 #include "platform/platform.h"
+#include "render/animator.h"
+#include "render/opengl_system.h"
+#include "render/sprite_renderer.h"
+#include "core/camera_state.h"
+#include "core/timer.h"
 
 namespace app::systems {
 
 bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   FactoryInstance = new Factory();
+  // Without the renderer option the render system runs as a null device, so
+  // animation still steps in headless runs.
+  OpenglSystemInstance = new GAME_ENGINE::OpenglSystem(renderer);
   return true;
 }
 
-bool InitRenderer(std::string& error) { return true; }
+bool InitRenderer(std::string& error) { return OpenglSystemInstance->Init(error); }
 
 void RegisterComponentKinds() {
   FactoryInstance->RegisterComponentPrototype("GameObject:", new GameObject());
   FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
+  FactoryInstance->RegisterComponentPrototype("SpriteRenderer:", new SpriteRenderer());
+  FactoryInstance->RegisterComponentPrototype("Animator:", new Animator());
   GameObject::ClearSections();
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
@@ -35,6 +45,8 @@ void RegisterComponentKinds() {
     return true;
   };
   GameObject::RegisterSection("Transform:", attachOrCopy);
+  GameObject::RegisterSection("SpriteRenderer:", attachOrCopy);
+  GameObject::RegisterSection("Animator:", attachOrCopy);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
@@ -43,7 +55,7 @@ void LoadResourceFolders() {}
 
 void LoadStartScene(const std::string& sceneFile) { BuildFirstScene(*FactoryInstance); }
 
-void LoadSpriteTextures() {}
+void LoadSpriteTextures() { OpenglSystemInstance->LoadSpriteTextures(); }
 void LoadDifficultyData() {
   ResetDdaStatistics();
   LoadDDAAverages();
@@ -51,7 +63,11 @@ void LoadDifficultyData() {
 
 void AudioSourcesPlayOnStart(GameObject& object) {}
 void DispatchEvents() {}
-void ReleaseAnimationLocks(float dt) {}
+void ReleaseAnimationLocks(float dt) {
+  for (GameObject* object : FactoryInstance->liveObjects) {
+    if (object->animator) object->animator->ReleaseLock(dt);
+  }
+}
 void StepPhysics(float step, float timeScale) {}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
 void OpenPauseMenu() {}
@@ -60,13 +76,12 @@ void UpdateSound() {}
 void GuiNewFrame() {}
 void DrawEditorWindows() {}
 void StopPlayMode() {}
-void UpdateCameraShake() {}
+void UpdateCameraShake() { ::UpdateCameraShake(CameraState, CameraShake, GameTime.dt); }
 
-void RenderFrame() {
-  if (platform::Installed()) platform::Current().SwapBuffers();
-}
+void RenderFrame() { OpenglSystemInstance->Update(); }
 
 void ProfilerSample() {}
+// The frame buffer follows WindowConfig on the next frame it draws.
 void OnResize(int width, int height) {}
 
 void SaveBackupScene() {}
@@ -76,6 +91,9 @@ void WriteDifficultyLogs() {
 }
 
 void DestroySystems() {
+  if (OpenglSystemInstance) OpenglSystemInstance->Shutdown();
+  delete OpenglSystemInstance;
+  OpenglSystemInstance = nullptr;
   delete FactoryInstance;
   FactoryInstance = nullptr;
 }

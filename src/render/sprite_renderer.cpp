@@ -1,0 +1,177 @@
+#include "render/sprite_renderer.h"
+
+#include <ostream>
+
+#include "core/format.h"
+#include "core/read_context.h"
+#include "core/tokeniser.h"
+#include "core/transform.h"
+
+namespace {
+using Setter = void (*)(SpriteRenderer&, const std::string&);
+
+void IntKey(const std::string& line, int32_t& out, const char* key) { ParseIntField(ParseValue(line), out, key); }
+void BoolKey(const std::string& line, bool& out, const char* key) {
+  int32_t v = out ? 1 : 0;
+  if (ParseIntField(ParseValue(line), v, key)) out = v > 0;
+}
+void FloatKey(const std::string& line, float& out, const char* key) { ParseFloatField(ParseValue(line), out, key); }
+
+const std::map<std::string, Setter>& KeyTable() {
+  static const std::map<std::string, Setter> table = {
+      {"m_GameObject", [](SpriteRenderer& s, const std::string& l) {
+         ParseInt64Field(ParseValue(l), s.gameObjectId, "m_GameObject");
+       }},
+      {"animName", [](SpriteRenderer& s, const std::string& l) { s.animName = ParseValue(l); }},
+      {"m_Enabled", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.enabled, "m_Enabled"); }},
+      {"m_SortingLayerID",
+       [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingLayerId, "m_SortingLayerID"); }},
+      {"m_SortingLayer", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingLayer, "m_SortingLayer"); }},
+      {"m_SortingOrder", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingOrder, "m_SortingOrder"); }},
+      {"m_Color", [](SpriteRenderer& s, const std::string& l) {
+         float c[4];
+         for (int i = 0; i < 4; ++i) {
+           if (!ParseNumberItem(l, i, c[i], "m_Color")) return;
+         }
+         for (int i = 0; i < 4; ++i) s.colour[i] = c[i];
+       }},
+      {"m_FlipX", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.flipX, "m_FlipX"); }},
+      {"m_FlipY", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.flipY, "m_FlipY"); }},
+      {"m_Size", [](SpriteRenderer& s, const std::string& l) {
+         Vec2 v = s.size;
+         if (ParseNumberItem(l, 0, v.x, "m_Size") && ParseNumberItem(l, 1, v.y, "m_Size")) s.size = v;
+       }},
+      {"m_Sprite", [](SpriteRenderer& s, const std::string& l) {
+         // A renderer without a sprite writes "guid: , type: 0"; its fourth
+         // token would be "type", so an empty name reads back empty.
+         const size_t guid = l.find("guid:");
+         if (guid != std::string::npos) {
+           const size_t start = l.find_first_not_of(' ', guid + 5);
+           if (start == std::string::npos || l[start] == ',' || l[start] == '}') {
+             s.spriteFile.clear();
+             return;
+           }
+         }
+         const std::vector<std::string> tokens = ParseTokens(l);
+         if (tokens.size() >= 4) {
+           s.spriteFile = tokens[3];
+         } else {
+           ReportMalformed("m_Sprite needs a sprite file name");
+         }
+       }},
+      {"frameX", [](SpriteRenderer& s, const std::string& l) { FloatKey(l, s.columns, "frameX"); }},
+      {"frameY", [](SpriteRenderer& s, const std::string& l) { FloatKey(l, s.rows, "frameY"); }},
+      {"frameU", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.frameColumn, "frameU"); }},
+      {"frameV", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.rowOffset, "frameV"); }},
+      {"animationNum", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.animationRow, "animationNum"); }},
+      {"frames", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.frameCount, "frames"); }},
+      {"animLapsedTime", [](SpriteRenderer& s, const std::string& l) { FloatKey(l, s.elapsed, "animLapsedTime"); }},
+      {"animTime", [](SpriteRenderer& s, const std::string& l) {
+         FloatKey(l, s.frameTime, "animTime");
+         // The frame count read so far decides the lock time.
+         s.lockTime = static_cast<float>(s.frameCount) * s.frameTime;
+       }},
+      {"animate", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.animate, "animate"); }},
+      {"playOnce", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.playOnce, "playOnce"); }},
+  };
+  return table;
+}
+}  // namespace
+
+void SpriteRenderer::Serialize(std::ostream& out) const {
+  out << "---\n";
+  out << "SpriteRenderer:\n";
+  out << "animName: " << animName << "\n";
+  out << "m_GameObject: " << gameObjectId << "\n";
+  out << "m_Enabled: " << enabled << "\n";
+  out << "m_SortingLayerID: " << sortingLayerId << "\n";
+  out << "m_Color: {r: " << FormatFloat(colour[0]) << ", g: " << FormatFloat(colour[1])
+      << ", b: " << FormatFloat(colour[2]) << ", a: " << FormatFloat(colour[3]) << "}\n";
+  out << "m_FlipX: " << (flipX ? 1 : 0) << "\n";
+  out << "m_FlipY: " << (flipY ? 1 : 0) << "\n";
+  out << "m_Size: {x: " << FormatFloat(size.x) << ", y: " << FormatFloat(size.y) << "}\n";
+  out << "m_Sprite: {fileID: 0, guid: " << spriteFile << ", type: 0}\n";
+  out << "frameX: " << FormatFloat(columns) << "\n";
+  out << "frameY: " << FormatFloat(rows) << "\n";
+  out << "frameU: " << frameColumn << "\n";
+  out << "frameV: " << rowOffset << "\n";
+  out << "animationNum: " << animationRow << "\n";
+  out << "frames: " << frameCount << "\n";
+  out << "animLapsedTime: " << FormatFloat(elapsed) << "\n";
+  out << "animTime: " << FormatFloat(frameTime) << "\n";
+  out << "animate: " << (animate ? 1 : 0) << "\n";
+  out << "playOnce: " << (playOnce ? 1 : 0) << "\n";
+}
+
+void SpriteRenderer::Deserialize(const std::string& key, const std::string& line) {
+  auto it = KeyTable().find(key);
+  if (it != KeyTable().end()) it->second(*this, line);
+}
+
+bool SpriteRenderer::AssignTo(Component& target) const {
+  auto* s = dynamic_cast<SpriteRenderer*>(&target);
+  if (!s) return false;
+  *s = *this;
+  return true;
+}
+
+void SpriteRenderer::SyncBounds(GameObject& owner) {
+  if (!owner.transform) return;
+  const Vec2 c = owner.transform->position;
+  const float hx = size.x * owner.transform->scale.x;
+  const float hy = size.y * owner.transform->scale.y;
+  bounds[0] = c.x;
+  bounds[1] = c.y;
+  bounds[2] = hx;
+  bounds[3] = hy;
+  bounds[4] = c.x + hx;
+  bounds[5] = c.y + hy;
+  bounds[6] = c.x - hx;
+  bounds[7] = c.y - hy;
+  bounds[8] = 2.0f * hx;
+  bounds[9] = 2.0f * hy;
+}
+
+void SpriteRenderer::BindTextures(const std::map<std::string, int32_t>& textureIds) {
+  auto it = textureIds.find(spriteFile);
+  textureId = it != textureIds.end() ? static_cast<uint32_t>(it->second) : 0u;
+}
+
+void SpriteRenderer::StepAnimation(float stepSeconds, float unscaledDt) {
+  if (!animate) return;
+  elapsed += stepSeconds;
+  if (holdTime > 0.0f && frameColumn == holdFrame) {
+    holdTime -= unscaledDt;
+    return;
+  }
+  if (elapsed >= frameTime) {
+    if (frameColumn < frameCount - 1) {
+      ++frameColumn;
+    } else {
+      frameColumn = playOnce ? frameCount - 1 : 0;
+    }
+    elapsed = 0.0f;  // at most one frame per step; the remainder is dropped
+  }
+}
+
+void SetSpriteFrameUV(const SpriteRenderer& r, float* quad) {
+  // A sheet without columns or rows would divide by zero; it shows the whole image.
+  const float c = r.columns != 0.0f ? r.columns : 1.0f;
+  const float rows = r.rows != 0.0f ? r.rows : 1.0f;
+  float left = static_cast<float>(r.frameColumn) / c;
+  float right = left + 1.0f / c;
+  float top = static_cast<float>(r.animationRow) / rows + static_cast<float>(r.rowOffset) / rows;
+  float bottom = top + 1.0f / rows;
+  if (r.flipX) std::swap(left, right);
+  if (r.flipY) std::swap(top, bottom);
+  auto set = [quad](int vertex, float u, float v) {
+    quad[vertex * 9 + 7] = u;
+    quad[vertex * 9 + 8] = v;
+  };
+  // Texture coordinate 0 is the image's first row, so the top of the frame
+  // goes on the quad's upper vertices.
+  set(1, left, top);      // top-left
+  set(2, right, top);     // top-right
+  set(3, right, bottom);  // bottom-right
+  set(0, left, bottom);   // bottom-left
+}
