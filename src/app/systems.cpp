@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/first_scene.h"
+#include "audio/audio_source.h"
+#include "audio/sound_system.h"
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/globals.h"
@@ -14,6 +16,7 @@ namespace app::systems {
 
 bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   FactoryInstance = new Factory();
+  SoundSystemInstance = new SoundSystem("Sounds", realSound);
   return true;
 }
 
@@ -22,6 +25,7 @@ bool InitRenderer(std::string& error) { return true; }
 void RegisterComponentKinds() {
   FactoryInstance->RegisterComponentPrototype("GameObject:", new GameObject());
   FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
+  FactoryInstance->RegisterComponentPrototype("AudioSource:", new AudioSource());
   GameObject::ClearSections();
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
@@ -34,6 +38,7 @@ void RegisterComponentKinds() {
     return true;
   };
   GameObject::RegisterSection("Transform:", attachOrCopy);
+  GameObject::RegisterSection("AudioSource:", attachOrCopy);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
@@ -45,14 +50,18 @@ void LoadStartScene(const std::string& sceneFile) { BuildFirstScene(*FactoryInst
 void LoadSpriteTextures() {}
 void LoadDifficultyData() {}
 
-void AudioSourcesPlayOnStart(GameObject& object) {}
+void AudioSourcesPlayOnStart(GameObject& object) {
+  if (object.audioSource) object.audioSource->PlayOnStart();
+}
 void DispatchEvents() {}
 void ReleaseAnimationLocks(float dt) {}
 void StepPhysics(float step, float timeScale) {}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
 void OpenPauseMenu() {}
 void UpdatePauseMenu() {}
-void UpdateSound() {}
+void UpdateSound() {
+  if (SoundSystemInstance) SoundSystemInstance->Update();
+}
 void GuiNewFrame() {}
 void DrawEditorWindows() {}
 void StopPlayMode() {}
@@ -71,6 +80,8 @@ void WriteDifficultyLogs() {}
 void DestroySystems() {
   delete FactoryInstance;
   FactoryInstance = nullptr;
+  delete SoundSystemInstance;
+  SoundSystemInstance = nullptr;
 }
 
 }  // namespace app::systems
