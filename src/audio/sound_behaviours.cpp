@@ -9,7 +9,12 @@
 
 namespace {
 
-int Index(float parameter) { return static_cast<int>(parameter); }
+// Clip indices are float parameters truncated; one that is no integer at all
+// (NaN, out of range) names no clip.
+int Index(float parameter) {
+  if (!(parameter > -2147483648.0f && parameter < 2147483647.0f)) return -1;
+  return static_cast<int>(parameter);
+}
 
 // Clip 0 of the first active object tagged "BGMSound"; a scene without one
 // plays nothing.
