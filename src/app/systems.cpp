@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "app/first_scene.h"
+#include "audio/audio_source.h"
+#include "audio/sound_system.h"
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/globals.h"
@@ -19,10 +21,12 @@
 namespace app::systems {
 
 bool CreateSystems(bool renderer, bool realSound, std::string& error) {
-  FactoryInstance = new Factory();
+  // The singletons in their start-up order: renderer, sound, store.
   // Without the renderer option the render system runs as a null device, so
   // animation still steps in headless runs.
   OpenglSystemInstance = new GAME_ENGINE::OpenglSystem(renderer);
+  SoundSystemInstance = new SoundSystem("Sounds", realSound);
+  FactoryInstance = new Factory();
   return true;
 }
 
@@ -33,6 +37,7 @@ void RegisterComponentKinds() {
   FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
   FactoryInstance->RegisterComponentPrototype("SpriteRenderer:", new SpriteRenderer());
   FactoryInstance->RegisterComponentPrototype("Animator:", new Animator());
+  FactoryInstance->RegisterComponentPrototype("AudioSource:", new AudioSource());
   GameObject::ClearSections();
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
@@ -47,6 +52,7 @@ void RegisterComponentKinds() {
   GameObject::RegisterSection("Transform:", attachOrCopy);
   GameObject::RegisterSection("SpriteRenderer:", attachOrCopy);
   GameObject::RegisterSection("Animator:", attachOrCopy);
+  GameObject::RegisterSection("AudioSource:", attachOrCopy);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
@@ -61,7 +67,9 @@ void LoadDifficultyData() {
   LoadDDAAverages();
 }
 
-void AudioSourcesPlayOnStart(GameObject& object) {}
+void AudioSourcesPlayOnStart(GameObject& object) {
+  if (object.audioSource) object.audioSource->PlayOnStart();
+}
 void DispatchEvents() {}
 void ReleaseAnimationLocks(float dt) {
   for (GameObject* object : FactoryInstance->liveObjects) {
@@ -72,7 +80,9 @@ void StepPhysics(float step, float timeScale) {}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
 void OpenPauseMenu() {}
 void UpdatePauseMenu() {}
-void UpdateSound() {}
+void UpdateSound() {
+  if (SoundSystemInstance) SoundSystemInstance->Update();
+}
 void GuiNewFrame() {}
 void DrawEditorWindows() {}
 void StopPlayMode() {}
@@ -96,6 +106,8 @@ void DestroySystems() {
   OpenglSystemInstance = nullptr;
   delete FactoryInstance;
   FactoryInstance = nullptr;
+  delete SoundSystemInstance;
+  SoundSystemInstance = nullptr;
 }
 
 }  // namespace app::systems

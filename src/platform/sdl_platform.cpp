@@ -336,6 +336,11 @@ class SdlPlatform : public Platform {
   bool OpenAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec& got) override {
     CloseAudio();
     callback_ = std::move(callback);
+    if (!wanted.real) {
+      // No device asked for: the mix goes nowhere.
+      got = wanted;
+      return true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !OpenDevice(wanted, got)) {
       // No usable device: run silently on SDL's dummy driver.
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
