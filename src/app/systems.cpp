@@ -8,12 +8,17 @@
 #include "core/game_object.h"
 #include "core/globals.h"
 #include "core/transform.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
 #include "platform/platform.h"
 
 namespace app::systems {
 
 bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   FactoryInstance = new Factory();
+  PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
+  FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
   return true;
 }
 
@@ -34,6 +39,12 @@ void RegisterComponentKinds() {
     return true;
   };
   GameObject::RegisterSection("Transform:", attachOrCopy);
+  FactoryInstance->RegisterComponentPrototype("Rigidbody2D:", new RigidBody2D());
+  FactoryInstance->RegisterComponentPrototype("BoxCollider2D:", new BoxCollider2D());
+  FactoryInstance->RegisterComponentPrototype("CircleCollider2D:", new CircleCollider2D());
+  GameObject::RegisterSection("Rigidbody2D:", attachOrCopy);
+  GameObject::RegisterSection("BoxCollider2D:", attachOrCopy);
+  GameObject::RegisterSection("CircleCollider2D:", attachOrCopy);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
@@ -48,7 +59,9 @@ void LoadDifficultyData() {}
 void AudioSourcesPlayOnStart(GameObject& object) {}
 void DispatchEvents() {}
 void ReleaseAnimationLocks(float dt) {}
-void StepPhysics(float step, float timeScale) {}
+void StepPhysics(float step, float timeScale) {
+  if (PhysicsWorldInstance) PhysicsWorldInstance->Step(step, timeScale);
+}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
 void OpenPauseMenu() {}
 void UpdatePauseMenu() {}
@@ -69,8 +82,10 @@ void SaveBackupScene() {}
 void WriteDifficultyLogs() {}
 
 void DestroySystems() {
-  delete FactoryInstance;
+  delete FactoryInstance;  // ends the objects' contacts through the world first
   FactoryInstance = nullptr;
+  delete PhysicsWorldInstance;
+  PhysicsWorldInstance = nullptr;
 }
 
 }  // namespace app::systems
