@@ -58,7 +58,8 @@ class PhysicsWorldFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    delete FactoryInstance;
+    delete FactoryInstance;  // ends the objects' contacts through the world first
+    FactoryInstance = nullptr;
     delete PhysicsWorldInstance;
     FactoryInstance = savedFactory_;
     PhysicsWorldInstance = savedWorld_;
