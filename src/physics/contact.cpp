@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "core/factory.h"
 #include "core/mono_behaviour.h"
 #include "core/transform.h"
 #include "physics/block_allocator.h"
@@ -71,10 +72,19 @@ void Tell(GameObject* self, GameObject* other, bool trigger, Event event) {
   }
 }
 
-void TellBoth(Contact& c, Event event) {
+uint64_t StoreGeneration() { return FactoryInstance ? FactoryInstance->generation : 0; }
+
+// A's behaviours, then B's. False when a callback destroyed objects (a scene
+// load): the contact and its objects may be gone, so nothing more is touched.
+bool TellBoth(Contact& c, Event event) {
   const bool trigger = c.IsTriggerPair();
-  Tell(c.objectA, c.objectB, trigger, event);
-  Tell(c.objectB, c.objectA, trigger, event);
+  GameObject* a = c.objectA;
+  GameObject* b = c.objectB;
+  const uint64_t generation = StoreGeneration();
+  Tell(a, b, trigger, event);
+  if (StoreGeneration() != generation) return false;
+  Tell(b, a, trigger, event);
+  return StoreGeneration() == generation;
 }
 }  // namespace
 
@@ -165,8 +175,7 @@ void Contact::Update() {
     flags &= ~kTouchingFlag;
   }
   if (!wasTouching && touching) {
-    TellBoth(*this, Event::kEnter);
-    began = 1;
+    if (TellBoth(*this, Event::kEnter)) began = 1;
   } else if (wasTouching && touching) {
     TellBoth(*this, Event::kStay);
   } else if (wasTouching && !touching) {
@@ -176,6 +185,5 @@ void Contact::Update() {
 
 void Contact::SendSeparationExit() {
   if (began != 1) return;
-  TellBoth(*this, Event::kExit);
-  began = 0;
+  if (TellBoth(*this, Event::kExit)) began = 0;
 }

@@ -37,6 +37,8 @@ class Contact {
   void Update();
   // The exit sent when the boxes separate (only after an enter); clears began.
   void SendSeparationExit();
+  // Both may load a scene through a callback; the contact manager checks the
+  // Factory's generation afterwards and touches this contact no more.
   bool IsTouching() const { return (flags & kTouchingFlag) != 0; }
   bool IsTriggerPair() const;
 

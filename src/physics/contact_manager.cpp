@@ -69,13 +69,14 @@ bool ContactManager::Collide() {
     }
     if (TestOverlap(*c->objectA, *c->objectB)) {
       c->Update();
+      // A callback that loaded a scene has destroyed the objects and
+      // contacts this walk would visit next.
+      if (FactoryInstance && FactoryInstance->generation != generation) return false;
     } else {
       c->SendSeparationExit();
+      if (FactoryInstance && FactoryInstance->generation != generation) return false;
       Destroy(c);
     }
-    // A callback that loaded a scene has destroyed the objects and contacts
-    // this walk would visit next.
-    if (FactoryInstance && FactoryInstance->generation != generation) return false;
     c = next;
   }
   return true;

@@ -178,3 +178,49 @@ TEST_F(ContactEvents, DeactivatedObjectOnAStaticBodyKeepsItsContactUntilTheSweep
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// On its first collision, ends every other object at once, as an immediate
+// scene switch that keeps its own object does.
+class SceneSwitcher : public MonoBehaviour {
+  MW_BEHAVIOUR(SceneSwitcher)
+
+ public:
+  SceneSwitcher() : MonoBehaviour("SceneSwitcher") {}
+  void OnCollisionEnter(GameObject* other) override {
+    if (fired) return;
+    fired = true;
+    for (GameObject* o : FactoryInstance->liveObjects) {
+      if (o != owner) o->m_IsActive = 0;
+    }
+    FactoryInstance->DestroyInactiveObjects(true);
+  }
+  bool fired = false;
+};
+
+class ContactEventsSceneLoad : public PhysicsWorldFixture {};
+
+TEST_F(ContactEventsSceneLoad, CallbackThatDestroysObjectsEndsTheStepSafely) {
+  GameObject* floor = MakeBox("Floor", Vec2(0, 0), Vec2(10, 1), RigidBody2D::kStatic);
+  GameObject* other = MakeBox("Other", Vec2(3, 0.99f), Vec2(1, 1), RigidBody2D::kDynamic);
+  GameObject* door = MakeBox("Door", Vec2(-3, 0.99f), Vec2(1, 1), RigidBody2D::kDynamic);
+  Record(other, "O");
+  auto* switcher = new SceneSwitcher();
+  switcher->owner = door;
+  door->behaviours["Switch"] = switcher;
+  (void)floor;
+  testing::internal::CaptureStdout();
+  Step();  // the door's contact is the newest: it fires first and ends the rest
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "CLEAR\n");
+  EXPECT_TRUE(switcher->fired);
+  ASSERT_EQ(FactoryInstance->liveObjects.size(), 1u);
+  EXPECT_EQ(ContactCount(), 0);
+  EXPECT_TRUE(log.empty());
+  Step(3);  // the world goes on with what is left
+  EXPECT_LT(door->transform->position.y, 0.99f);
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -233,3 +233,36 @@ TEST_F(WorldStep, BoxAndCircleTouchWithTheBoxAsContactA) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+class PositionCorrection : public PhysicsWorldFixture {
+ protected:
+  // The upward push one step gives a weightless box overlapping a static
+  // floor by `overlap`.
+  float PushFor(float overlap) {
+    MakeBox("Floor", Vec2(0, 0), Vec2(10, 1), RigidBody2D::kStatic);
+    GameObject* box = MakeBox("Box", Vec2(0, 1.0f - overlap), Vec2(1, 1), RigidBody2D::kDynamic);
+    box->rigidBody->m_GravityScale = 0.0f;
+    Step();
+    EXPECT_EQ(box->rigidBody->velocity, Vec2());
+    return box->transform->position.y - (1.0f - overlap);
+  }
+};
+
+TEST_F(PositionCorrection, SmallOverlapEndsAfterTheFirstIteration) {
+  // Separation -0.012 (the two skins count): 0.2 * (-0.012 + 0.005) on the
+  // first point, then 0.2 * (-0.0106 + 0.005) on the second; the least
+  // separation met (-0.012) is above -0.015, so no second iteration runs.
+  EXPECT_NEAR(PushFor(0.01f), 0.0014f + 0.00112f, 2e-5);
+}
+
+TEST_F(PositionCorrection, DeepOverlapRunsAllFourIterations) {
+  const float push = PushFor(0.1f);
+  EXPECT_GT(push, 0.05f);  // one iteration alone would push about 0.035
+  EXPECT_LT(push, 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
