@@ -11,6 +11,9 @@
 #include "core/globals.h"
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
 #include "platform/platform.h"
 #include "render/animator.h"
 #include "render/opengl_system.h"
@@ -27,18 +30,16 @@ bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   OpenglSystemInstance = new GAME_ENGINE::OpenglSystem(renderer);
   SoundSystemInstance = new SoundSystem("Sounds", realSound);
   FactoryInstance = new Factory();
+  PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
+  FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
   return true;
 }
 
 bool InitRenderer(std::string& error) { return OpenglSystemInstance->Init(error); }
 
 void RegisterComponentKinds() {
-  FactoryInstance->RegisterComponentPrototype("GameObject:", new GameObject());
-  FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
-  FactoryInstance->RegisterComponentPrototype("SpriteRenderer:", new SpriteRenderer());
-  FactoryInstance->RegisterComponentPrototype("Animator:", new Animator());
-  FactoryInstance->RegisterComponentPrototype("AudioSource:", new AudioSource());
-  GameObject::ClearSections();
+  // Attach caches a component whose kind is still free; copy mode assigns
+  // its values into the object's existing component of that kind.
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
     if (attach) {
@@ -49,10 +50,34 @@ void RegisterComponentKinds() {
     if (existing) component->AssignTo(*existing);
     return true;
   };
-  GameObject::RegisterSection("Transform:", attachOrCopy);
-  GameObject::RegisterSection("SpriteRenderer:", attachOrCopy);
-  GameObject::RegisterSection("Animator:", attachOrCopy);
-  GameObject::RegisterSection("AudioSource:", attachOrCopy);
+  // Kinds whose copy mode assigns nothing.
+  auto attachOnly = [](GameObject& object, Component* component, bool attach) {
+    if (!attach) return true;
+    if (component->CachedIn(object)) return false;
+    component->CacheInto(object);
+    return true;
+  };
+  struct Kind {
+    const char* header;
+    Component* prototype;
+    GameObject::SectionCallback section;
+  };
+  const Kind kinds[] = {
+      {"GameObject:", new GameObject(), nullptr},
+      {"Transform:", new Transform(), attachOrCopy},
+      {"Rigidbody2D:", new RigidBody2D(), attachOrCopy},
+      {"BoxCollider2D:", new BoxCollider2D(), attachOrCopy},
+      {"CircleCollider2D:", new CircleCollider2D(), attachOrCopy},
+      {"SpriteRenderer:", new SpriteRenderer(), attachOrCopy},
+      {"AudioSource:", new AudioSource(), attachOrCopy},
+      {"Animator:", new Animator(), attachOnly},
+  };
+  GameObject::ClearSections();
+  for (const Kind& kind : kinds) {
+    FactoryInstance->RegisterComponentPrototype(kind.header, kind.prototype);
+    if (kind.section) GameObject::RegisterSection(kind.header, kind.section);
+  }
+  GameObject::RegisterSection("Collider2D:", attachOnly);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
@@ -76,7 +101,9 @@ void ReleaseAnimationLocks(float dt) {
     if (object->animator) object->animator->ReleaseLock(dt);
   }
 }
-void StepPhysics(float step, float timeScale) {}
+void StepPhysics(float step, float timeScale) {
+  if (PhysicsWorldInstance) PhysicsWorldInstance->Step(step, timeScale);
+}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
 void OpenPauseMenu() {}
 void UpdatePauseMenu() {}
@@ -104,8 +131,10 @@ void DestroySystems() {
   if (OpenglSystemInstance) OpenglSystemInstance->Shutdown();
   delete OpenglSystemInstance;
   OpenglSystemInstance = nullptr;
-  delete FactoryInstance;
+  delete FactoryInstance;  // ends the objects' contacts through the world first
   FactoryInstance = nullptr;
+  delete PhysicsWorldInstance;
+  PhysicsWorldInstance = nullptr;
   delete SoundSystemInstance;
   SoundSystemInstance = nullptr;
 }

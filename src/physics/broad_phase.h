@@ -1,0 +1,88 @@
+// The broad phase: which pairs of objects get a contact.
+//
+// Each search builds a uniform CollisionGrid over the Factory's live objects
+// (width and height = the camera's view width, cells of
+// CollisionGridCellSize units), tests the pairs of neighbouring cells with a
+// shape test that looks one frame (the Timer's dt) ahead along the relative
+// velocity, and records every hit in CollisionPairMap. Records age: new (1),
+// continuing (2), ended (3) after one miss, erased after the second.
+// With the default cell size the grid has one cell and every pair of live
+// objects is tested.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class GameObject;
+
+struct Collision2D {
+  enum State : int32_t { kNew = 1, kContinuing = 2, kEnded = 3 };
+  int32_t state = kNew;
+  GameObject* objectA = nullptr;
+  GameObject* objectB = nullptr;
+};
+
+// The pair key: the object numbers of the tested object and the other,
+// compared in that order. Copies of an object share its number, so the
+// objects' handle ids break ties and distinct pairs never merge.
+struct CollisionPairKey {
+  int64_t numberA = 0;
+  int64_t numberB = 0;
+  uint64_t uidA = 0;
+  uint64_t uidB = 0;
+  CollisionPairKey() = default;
+  CollisionPairKey(const GameObject& a, const GameObject& b);
+  bool operator<(const CollisionPairKey& o) const;
+  bool operator==(const CollisionPairKey& o) const;
+};
+
+using CollisionPairMapType = std::map<CollisionPairKey, std::shared_ptr<Collision2D>>;
+extern CollisionPairMapType CollisionPairMap;
+
+// Layer pairs that never get a contact: [a][b] non-zero. Layers outside
+// 0 .. 31 are never looked up (they are never ignored).
+constexpr int kLayerCount = 32;
+extern uint8_t CollisionLayerIgnoreMatrix[kLayerCount][kLayerCount];
+extern uint32_t CollisionLayerMask;  // set by gameplay, read by nothing
+bool LayersIgnored(int32_t layerA, int32_t layerB);
+
+// Cell size in world units; 128 at start, only the editor changes it. The
+// grid treats values below 1 as 1.
+extern int32_t CollisionGridCellSize;
+
+class CollisionGrid {
+ public:
+  CollisionGrid(float width, float height);
+  void Insert(GameObject* object);
+  // Tests every object against the rest of its cell and the neighbouring
+  // cells to the left and below, updating CollisionPairMap.
+  void TestAllPairs();
+  void TestCell(GameObject* a, const std::vector<GameObject*>& cell, size_t first);
+  void Clear();
+
+  int32_t Columns() const { return columns_; }
+  int32_t Rows() const { return rows_; }
+  const std::vector<GameObject*>& Cell(int32_t x, int32_t y) const { return cells_[x + columns_ * y]; }
+
+ private:
+  float width_, height_;
+  int32_t cellSize_;
+  int32_t columns_, rows_;
+  std::vector<std::vector<GameObject*>> cells_;
+};
+
+// The grid search over the Factory's live list: fills and ages
+// CollisionPairMap. Kept callable on its own so a faster search can be
+// checked against it.
+void SearchPairsWithGrid();
+
+// The shape test of two objects with bodies and colliders; true on a hit.
+bool TestCollisionPair(const GameObject& a, const GameObject& b);
+bool TestBoxBox(const GameObject& a, const GameObject& b);
+bool TestCircleCircle(const GameObject& a, const GameObject& b);
+bool TestCircleBox(const GameObject& circle, const GameObject& box);
+
+// Removes the record under `key`; returns how many were removed (0 or 1).
+size_t EraseCollisionRecord(const CollisionPairKey& key);

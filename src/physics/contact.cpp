@@ -1,0 +1,189 @@
+#include "physics/contact.h"
+
+#include <new>
+#include <vector>
+
+#include "core/factory.h"
+#include "core/mono_behaviour.h"
+#include "core/transform.h"
+#include "physics/block_allocator.h"
+#include "physics/collider.h"
+#include "physics/narrow_phase.h"
+
+namespace {
+// One size for every kind, so each contact takes one block of one class.
+constexpr int kContactBlock =
+    static_cast<int>(sizeof(CircleContact) > sizeof(PolygonContact) ? sizeof(CircleContact) : sizeof(PolygonContact));
+
+using CreateFn = Contact* (*)(GameObject*, GameObject*, BlockAllocator*);
+using DestroyFn = void (*)(Contact*, BlockAllocator*);
+struct Registration {
+  CreateFn create;
+  DestroyFn destroy;
+  bool primary;
+};
+
+// Indexed by shape type of A * 2 + shape type of B (0 box, 1 circle).
+const Registration& Registered(int index) {
+  static const Registration table[4] = {
+      {&PolygonContact::Create, &PolygonAndCircleContact::Destroy, true},
+      {&PolygonAndCircleContact::Create, &PolygonAndCircleContact::Destroy, true},
+      {&PolygonAndCircleContact::Create, &PolygonAndCircleContact::Destroy, false},
+      {&CircleContact::Create, &CircleContact::Destroy, true},
+  };
+  return table[index];
+}
+
+int KindIndex(const GameObject* a, const GameObject* b) {
+  return (a->collider->IsCircle() ? 2 : 0) + (b->collider->IsCircle() ? 1 : 0);
+}
+
+template <typename Kind>
+Contact* Make(GameObject* a, GameObject* b, BlockAllocator* allocator) {
+  void* memory = allocator->Allocate(kContactBlock);
+  return new (memory) Kind(a, b);
+}
+
+void FreeContact(Contact* contact, BlockAllocator* allocator) {
+  contact->~Contact();
+  allocator->Free(contact, kContactBlock);
+}
+
+enum class Event { kEnter, kStay, kExit };
+
+// Every behaviour of `self` in map order, with `other`; the list is taken
+// first so a callback that changes the map does not upset the walk.
+void Tell(GameObject* self, GameObject* other, bool trigger, Event event) {
+  std::vector<MonoBehaviour*> behaviours;
+  behaviours.reserve(self->behaviours.size());
+  for (const auto& entry : self->behaviours) behaviours.push_back(entry.second);
+  for (MonoBehaviour* b : behaviours) {
+    switch (event) {
+      case Event::kEnter:
+        trigger ? b->OnTriggerEnter(other) : b->OnCollisionEnter(other);
+        break;
+      case Event::kStay:
+        trigger ? b->OnTriggerStay(other) : b->OnCollisionStay(other);
+        break;
+      case Event::kExit:
+        trigger ? b->OnTriggerExit(other) : b->OnCollisionExit(other);
+        break;
+    }
+  }
+}
+
+uint64_t StoreGeneration() { return FactoryInstance ? FactoryInstance->generation : 0; }
+
+// A's behaviours, then B's. False when a callback destroyed objects (a scene
+// load): the contact and its objects may be gone, so nothing more is touched.
+bool TellBoth(Contact& c, Event event) {
+  const bool trigger = c.IsTriggerPair();
+  GameObject* a = c.objectA;
+  GameObject* b = c.objectB;
+  const uint64_t generation = StoreGeneration();
+  Tell(a, b, trigger, event);
+  if (StoreGeneration() != generation) return false;
+  Tell(b, a, trigger, event);
+  return StoreGeneration() == generation;
+}
+}  // namespace
+
+Contact* Contact::Create(GameObject* a, GameObject* b, BlockAllocator* allocator) {
+  if (!a->collider || !b->collider) return nullptr;
+  const Registration& r = Registered(KindIndex(a, b));
+  if (!r.create) return nullptr;
+  return r.primary ? r.create(a, b, allocator) : r.create(b, a, allocator);
+}
+
+void Contact::Destroy(Contact* contact, BlockAllocator* allocator) {
+  // Both destroy operations end the contact and give its block back.
+  FreeContact(contact, allocator);
+}
+
+Contact* PolygonContact::Create(GameObject* a, GameObject* b, BlockAllocator* allocator) {
+  return Make<PolygonContact>(a, b, allocator);
+}
+
+Contact* PolygonAndCircleContact::Create(GameObject* a, GameObject* b, BlockAllocator* allocator) {
+  return Make<PolygonAndCircleContact>(a, b, allocator);
+}
+
+void PolygonAndCircleContact::Destroy(Contact* contact, BlockAllocator* allocator) { FreeContact(contact, allocator); }
+
+Contact* CircleContact::Create(GameObject* a, GameObject* b, BlockAllocator* allocator) {
+  Contact* c = Make<CircleContact>(a, b, allocator);
+  c->friction = 1.0f;
+  return c;
+}
+
+void CircleContact::Destroy(Contact* contact, BlockAllocator* allocator) { FreeContact(contact, allocator); }
+
+// Each kind checks the shapes are still the ones it was made for (the editor
+// can swap a collider's kind); otherwise the pair does not touch.
+void PolygonContact::Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) {
+  manifold.pointCount = 0;
+  if (!objectA->collider->IsBox() || !objectB->collider->IsBox()) return;
+  CollidePolygons(manifold, static_cast<const BoxCollider2D&>(*objectA->collider), xfA,
+                  static_cast<const BoxCollider2D&>(*objectB->collider), xfB);
+}
+
+void PolygonAndCircleContact::Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) {
+  manifold.pointCount = 0;
+  if (!objectA->collider->IsBox() || !objectB->collider->IsCircle()) return;
+  CollidePolygonAndCircle(manifold, static_cast<const BoxCollider2D&>(*objectA->collider), xfA,
+                          static_cast<const CircleCollider2D&>(*objectB->collider), xfB);
+}
+
+void CircleContact::Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) {
+  manifold.pointCount = 0;
+  if (!objectA->collider->IsCircle() || !objectB->collider->IsCircle()) return;
+  CollideCircles(manifold, static_cast<const CircleCollider2D&>(*objectA->collider), xfA,
+                 static_cast<const CircleCollider2D&>(*objectB->collider), xfB);
+}
+
+bool Contact::IsTriggerPair() const {
+  return (objectA->collider && objectA->collider->IsTrigger()) ||
+         (objectB->collider && objectB->collider->IsTrigger());
+}
+
+bool TestOverlap(const GameObject& a, const GameObject& b) {
+  if (a.m_IsActive == 0 || b.m_IsActive == 0) return false;
+  if (!a.collider || !b.collider) return false;
+  const Vec2 d1 = b.collider->min - a.collider->max;
+  const Vec2 d2 = a.collider->min - b.collider->max;
+  if (d1.x > 0.0f || d1.y > 0.0f) return false;
+  if (d2.x > 0.0f || d2.y > 0.0f) return false;
+  return true;
+}
+
+void Contact::Update() {
+  const bool wasTouching = IsTouching();
+  const bool trigger = IsTriggerPair();
+  bool touching = false;
+  if (trigger) {
+    touching = TestOverlap(*objectA, *objectB);
+    manifold.pointCount = 0;
+  } else if (objectA->transform && objectB->transform && objectA->collider && objectB->collider) {
+    Evaluate(manifold, *objectA->transform, *objectB->transform);
+    touching = manifold.pointCount > 0;
+  } else {
+    manifold.pointCount = 0;  // a shape or transform was taken away since the contact was made
+  }
+  if (touching) {
+    flags |= kTouchingFlag;
+  } else {
+    flags &= ~kTouchingFlag;
+  }
+  if (!wasTouching && touching) {
+    if (TellBoth(*this, Event::kEnter)) began = 1;
+  } else if (wasTouching && touching) {
+    TellBoth(*this, Event::kStay);
+  } else if (wasTouching && !touching) {
+    TellBoth(*this, Event::kExit);
+  }
+}
+
+void Contact::SendSeparationExit() {
+  if (began != 1) return;
+  if (TellBoth(*this, Event::kExit)) began = 0;
+}

@@ -1,0 +1,109 @@
+#include "physics/contact_manager.h"
+
+#include <vector>
+
+#include "core/factory.h"
+#include "physics/broad_phase.h"
+#include "physics/collider.h"
+#include "physics/contact.h"
+#include "physics/rigid_body.h"
+
+void ContactManager::FindNewContacts() {
+  SearchPairsWithGrid();
+  // AddPair changes no record, but a copy keeps the walk independent of it.
+  std::vector<std::pair<GameObject*, GameObject*>> pairs;
+  pairs.reserve(CollisionPairMap.size());
+  for (const auto& [key, record] : CollisionPairMap) pairs.emplace_back(record->objectA, record->objectB);
+  for (const auto& [a, b] : pairs) AddPair(a, b);
+}
+
+void ContactManager::AddPair(GameObject* a, GameObject* b) {
+  if (!a || !b || a == b) return;
+  if (a->m_IsActive != 1 || b->m_IsActive != 1) return;
+  const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
+  if (a->objectNumber > counter || b->objectNumber > counter) return;
+  for (ContactEdge* edge = b->body.contactList; edge; edge = edge->next) {
+    if (edge->other == a) return;
+  }
+  if (LayersIgnored(a->m_Layer, b->m_Layer)) return;
+  if (!a->collider || !b->collider) return;
+  if (a->rigidBody && b->rigidBody && a->rigidBody->IsStatic() && b->rigidBody->IsStatic()) return;
+
+  Contact* c = Contact::Create(a, b, allocator_);
+  if (!c) return;
+  GameObject* ca = c->objectA;
+  GameObject* cb = c->objectB;
+  c->prev = nullptr;
+  c->next = contactList;
+  if (contactList) contactList->prev = c;
+  contactList = c;
+
+  c->nodeA.contact = c;
+  c->nodeA.other = cb;
+  c->nodeA.prev = nullptr;
+  c->nodeA.next = ca->body.contactList;
+  if (ca->body.contactList) ca->body.contactList->prev = &c->nodeA;
+  ca->body.contactList = &c->nodeA;
+
+  c->nodeB.contact = c;
+  c->nodeB.other = ca;
+  c->nodeB.prev = nullptr;
+  c->nodeB.next = cb->body.contactList;
+  if (cb->body.contactList) cb->body.contactList->prev = &c->nodeB;
+  cb->body.contactList = &c->nodeB;
+  ++contactCount;
+}
+
+namespace {
+bool Moving(const GameObject& o) { return o.m_IsActive != 0 && o.rigidBody && !o.rigidBody->IsStatic(); }
+}  // namespace
+
+bool ContactManager::Collide() {
+  const uint64_t generation = FactoryInstance ? FactoryInstance->generation : 0;
+  Contact* c = contactList;
+  while (c) {
+    Contact* next = c->next;
+    if (!Moving(*c->objectA) && !Moving(*c->objectB)) {
+      c = next;
+      continue;
+    }
+    if (TestOverlap(*c->objectA, *c->objectB)) {
+      c->Update();
+      // A callback that loaded a scene has destroyed the objects and
+      // contacts this walk would visit next.
+      if (FactoryInstance && FactoryInstance->generation != generation) return false;
+    } else {
+      c->SendSeparationExit();
+      if (FactoryInstance && FactoryInstance->generation != generation) return false;
+      Destroy(c);
+    }
+    c = next;
+  }
+  return true;
+}
+
+void ContactManager::Destroy(Contact* c) {
+  if (c->prev) c->prev->next = c->next;
+  if (c->next) c->next->prev = c->prev;
+  if (c == contactList) contactList = c->next;
+
+  GameObject* a = c->objectA;
+  GameObject* b = c->objectB;
+  if (c->nodeA.prev) c->nodeA.prev->next = c->nodeA.next;
+  if (c->nodeA.next) c->nodeA.next->prev = c->nodeA.prev;
+  if (&c->nodeA == a->body.contactList) a->body.contactList = c->nodeA.next;
+  if (c->nodeB.prev) c->nodeB.prev->next = c->nodeB.next;
+  if (c->nodeB.next) c->nodeB.next->prev = c->nodeB.prev;
+  if (&c->nodeB == b->body.contactList) b->body.contactList = c->nodeB.next;
+
+  Contact::Destroy(c, allocator_);
+  --contactCount;
+}
+
+void ContactManager::DestroyContactsOf(GameObject& object) {
+  while (ContactEdge* edge = object.body.contactList) Destroy(edge->contact);
+}
+
+void ContactManager::DestroyAll() {
+  while (contactList) Destroy(contactList);
+}

@@ -1,0 +1,117 @@
+// ContactSolver: resolves the contacts of one island. Turns each manifold
+// into velocity constraints (friction, restitution), warm-starts with the
+// impulses of the last step, runs sequential impulses (a two-point contact
+// as a block), stores the impulses back, and after the positions are
+// integrated pushes overlapping bodies apart along the normals.
+//
+// It reads and writes only the island's position and velocity arrays.
+// Bodies have no rotational inertia, so the angular terms of the usual
+// formulas are always zero and are left out.
+#pragma once
+
+#include <cstdint>
+
+#include "core/vec2.h"
+#include "physics/manifold.h"
+
+class Contact;
+class StackAllocator;
+
+struct TimeStep {
+  float dt = 0.0f;        // seconds
+  float inv_dt = 0.0f;    // 1 / dt, 0 when dt is 0
+  float dtRatio = 0.0f;   // dt * the inverse dt of the last step
+  float timeScale = 1.0f;
+  int32_t velocityIterations = 6;
+  int32_t positionIterations = 4;
+  bool warmStarting = true;
+};
+
+struct Position {
+  Vec2 c;   // world units
+  float a;  // radians
+};
+
+struct Velocity {
+  Vec2 v;   // units per second
+  float w;  // radians per second
+};
+
+struct ContactPositionConstraint {
+  Vec2 localPoints[2];
+  Vec2 localNormal;
+  Vec2 localPoint;
+  int32_t indexA, indexB;
+  float invMassA, invMassB;
+  Vec2 localCenterA, localCenterB;
+  float invIA, invIB;
+  int32_t type;
+  float radiusA, radiusB;
+  int32_t pointCount;
+};
+
+struct VelocityConstraintPoint {
+  Vec2 rA, rB;
+  float normalImpulse, tangentImpulse;
+  float normalMass, tangentMass;
+  float velocityBias;
+};
+
+struct Mat22 {
+  Vec2 ex, ey;  // columns
+};
+
+struct ContactVelocityConstraint {
+  VelocityConstraintPoint points[2];
+  Vec2 normal;
+  Mat22 normalMass;
+  Mat22 K;
+  int32_t indexA, indexB;
+  float invMassA, invMassB;
+  float invIA, invIB;
+  float friction, restitution, tangentSpeed;
+  int32_t pointCount;
+  int32_t contactIndex;
+};
+
+class ContactSolver {
+ public:
+  static constexpr float kVelocityThreshold = 1.0f;      // units per second
+  static constexpr float kMaxConditionNumber = 1000.0f;
+  static constexpr float kBaumgarte = 0.2f;
+  static constexpr float kLinearSlop = 0.005f;           // world units
+  static constexpr float kMaxLinearCorrection = 0.2f;    // world units
+  static constexpr float kSolvedSeparation = -0.015f;    // world units
+
+  ContactSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions, Velocity* velocities,
+                StackAllocator* allocator);
+  ~ContactSolver();
+  ContactSolver(const ContactSolver&) = delete;
+  ContactSolver& operator=(const ContactSolver&) = delete;
+
+  void InitializeVelocityConstraints();
+  void WarmStart();
+  void SolveVelocityConstraints();
+  void StoreImpulses();
+  // True when the least separation met is at least kSolvedSeparation.
+  bool SolvePositionConstraints();
+
+  const ContactVelocityConstraint& VelocityConstraint(int32_t i) const { return velocityConstraints_[i]; }
+
+ private:
+  TimeStep step_;
+  Position* positions_;
+  Velocity* velocities_;
+  StackAllocator* allocator_;
+  ContactPositionConstraint* positionConstraints_;
+  ContactVelocityConstraint* velocityConstraints_;
+  Contact** contacts_;
+  int32_t count_;
+};
+
+struct PositionSolverManifold {
+  Vec2 normal;
+  Vec2 point;
+  float separation = 0.0f;
+  void Initialize(const ContactPositionConstraint& pc, const Xf& xfA, const Xf& xfB, int32_t index);
+};

@@ -1,0 +1,99 @@
+#include "physics/island.h"
+
+#include <cmath>
+
+#include "core/game_object.h"
+#include "core/transform.h"
+#include "physics/rigid_body.h"
+#include "physics/stack_allocator.h"
+
+namespace {
+constexpr float kMaxTranslation = 2.0f;  // world units per step
+constexpr double kMaxRotation = 1.570755;
+
+template <typename T>
+T* Take(StackAllocator* a, int32_t count) {
+  return static_cast<T*>(a->Allocate(static_cast<int32_t>(sizeof(T)) * (count > 0 ? count : 1)));
+}
+
+float StepOf(const GameObject& body, const TimeStep& step) {
+  return body.m_TagString == "PLAYER" ? step.dt : step.dt * step.timeScale;
+}
+}  // namespace
+
+Island::Island(int32_t bodyCap, int32_t contactCap, StackAllocator* a)
+    : allocator(a),
+      bodies(Take<GameObject*>(a, bodyCap)),
+      contacts(Take<Contact*>(a, contactCap)),
+      velocities(Take<Velocity>(a, bodyCap)),
+      bodyCapacity(bodyCap),
+      contactCapacity(contactCap) {
+  positions = Take<Position>(a, bodyCap);
+}
+
+Island::~Island() {
+  allocator->Free(positions);
+  allocator->Free(velocities);
+  allocator->Free(contacts);
+  allocator->Free(bodies);
+}
+
+void Island::Add(GameObject* body) {
+  if (bodyCount < bodyCapacity) bodies[bodyCount++] = body;
+}
+
+void Island::Add(Contact* contact) {
+  if (contactCount < contactCapacity) contacts[contactCount++] = contact;
+}
+
+void Island::Solve(const TimeStep& step, const Vec2& gravity) {
+  for (int32_t i = 0; i < bodyCount; ++i) {
+    GameObject& b = *bodies[i];
+    RigidBody2D& rb = *b.rigidBody;
+    const float h = StepOf(b, step);
+    Vec2 v = rb.velocity;
+    if (!rb.IsStatic()) v = v + (gravity * rb.m_GravityScale + rb.force * rb.inverseMass) * h;
+    positions[i].c = b.transform->position;
+    positions[i].a = b.body.angleRad;
+    velocities[i].v = v;
+    velocities[i].w = rb.angularVelocity;
+  }
+
+  {
+    ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator);
+    solver.InitializeVelocityConstraints();
+    if (step.warmStarting) solver.WarmStart();
+    for (int32_t i = 0; i < step.velocityIterations; ++i) solver.SolveVelocityConstraints();
+    solver.StoreImpulses();
+
+    for (int32_t i = 0; i < bodyCount; ++i) {
+      const float h = StepOf(*bodies[i], step);
+      Vec2 v = velocities[i].v;
+      float w = velocities[i].w;
+      const Vec2 translation = v * h;
+      if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
+        v *= kMaxTranslation / translation.Length();
+      }
+      const double rotation = static_cast<double>(h) * static_cast<double>(w);
+      if (rotation * rotation > 2.467271270025) {
+        w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
+      }
+      positions[i].c += v * h;
+      positions[i].a += h * w;
+      velocities[i].v = v;
+      velocities[i].w = w;
+    }
+
+    for (int32_t i = 0; i < step.positionIterations; ++i) {
+      if (solver.SolvePositionConstraints()) break;
+    }
+  }
+
+  for (int32_t i = 0; i < bodyCount; ++i) {
+    GameObject& b = *bodies[i];
+    b.transform->position = positions[i].c;
+    b.body.angleRad = positions[i].a;
+    b.rigidBody->velocity = velocities[i].v;
+    b.rigidBody->angularVelocity = velocities[i].w;
+  }
+}
