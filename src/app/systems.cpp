@@ -8,6 +8,8 @@
 #include "core/game_object.h"
 #include "core/globals.h"
 #include "core/transform.h"
+#include "particles/particle_system.h"
+#include "render/sprite_text.h"
 #include "platform/platform.h"
 
 namespace app::systems {
@@ -22,6 +24,8 @@ bool InitRenderer(std::string& error) { return true; }
 void RegisterComponentKinds() {
   FactoryInstance->RegisterComponentPrototype("GameObject:", new GameObject());
   FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
+  FactoryInstance->RegisterComponentPrototype("ParticleSystem:", new ParticleSystem());
+  FactoryInstance->RegisterComponentPrototype("SpriteText:", new SpriteText());
   GameObject::ClearSections();
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
@@ -34,6 +38,8 @@ void RegisterComponentKinds() {
     return true;
   };
   GameObject::RegisterSection("Transform:", attachOrCopy);
+  GameObject::RegisterSection("ParticleSystem:", attachOrCopy);
+  GameObject::RegisterSection("SpriteText:", attachOrCopy);
 }
 
 void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
