@@ -10,6 +10,9 @@
 using namespace particles;
 
 namespace {
+// The largest particle count a block may ask for (about 130 MB of slots).
+constexpr int64_t kMaxReadParticles = 1000000;
+
 const char* const kGeneratorKinds[] = {"BoxPosGen",   "RoundPosGen",  "BasicColorGen", "BasicVelGen",
                                        "SphereVelGen", "BasicTimeGen", "BasicSizeGen"};
 
@@ -208,6 +211,11 @@ void ParticleSystem::Deserialize(const std::string& key, const std::string& rawL
     }
     if (n < 1) {
       Skip(line, "maxParticles below 1, count kept");
+      return;
+    }
+    // A file must not be able to ask for more memory than any effect needs.
+    if (n > kMaxReadParticles) {
+      Skip(line, "maxParticles above " + std::to_string(kMaxReadParticles) + ", count kept");
       return;
     }
     SetMaxParticles(static_cast<uint64_t>(n));

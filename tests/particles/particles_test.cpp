@@ -366,6 +366,7 @@ TEST(ParticleText, StoredRatesWinAndBadLinesAreSkipped) {
             // Skipped, each with a console message:
             "maxParticles: lots\n"
             "maxParticles: 0\n"
+            "maxParticles: 99999999999\n"
             "FloorUpdater%m_floorY:\n"
             "EulerUpdater%m_globalAcceleration%{x: 1}:\n"
             "ParticleEmitter3%m_emitRate%5:\n"

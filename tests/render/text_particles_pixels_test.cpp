@@ -18,17 +18,26 @@ namespace {
 
 constexpr int kSide = 600;  // square window, pixels
 
+// The window and its GL context live until the process ends and are never
+// torn down: closing them unloads the GL driver, whose still-reachable
+// allocations the leak checker would then report as leaks.
+platform::Platform* sharedPlatform = nullptr;
+
 class PixelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(chdir(MARROWIN_SOURCE_DIR), 0);  // shaders/ and Sprites/ of the repository
-    platform::Install(platform::MakeSdlPlatform());
-    platform::WindowDesc desc;
-    desc.width = desc.height = kSide;
-    std::string error;
-    ASSERT_TRUE(platform::Current().CreateMainWindow(desc, error)) << error;
-    glewExperimental = GL_TRUE;
-    ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    if (sharedPlatform) {
+      platform::Install(std::unique_ptr<platform::Platform>(sharedPlatform));
+    } else {
+      platform::Install(platform::MakeSdlPlatform());
+      platform::WindowDesc desc;
+      desc.width = desc.height = kSide;
+      std::string error;
+      ASSERT_TRUE(platform::Current().CreateMainWindow(desc, error)) << error;
+      glewExperimental = GL_TRUE;
+      ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    }
     glGetError();
     glViewport(0, 0, kSide, kSide);
     glClearColor(0, 0, 0, 0);
@@ -38,10 +47,7 @@ class PixelTest : public ::testing::Test {
   }
   void TearDown() override {
     CameraState = savedCamera_;
-    if (platform::Installed()) {
-      platform::Current().DestroyMainWindow();
-      platform::Uninstall();
-    }
+    if (platform::Installed()) sharedPlatform = platform::Uninstall().release();
   }
   // RGBA of the back buffer, bottom row first.
   std::vector<unsigned char> Pixels() {
@@ -182,3 +188,6 @@ TEST_F(PixelTest, ParticlesAppearAsPointSpritesInTheEffectsColourAtTheOwner) {
 }
 
 }  // namespace
+
+// The session bus library SDL loads keeps a buffer it never frees.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
