@@ -14,6 +14,8 @@
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "particles/particle_system.h"
+#include "render/sprite_text.h"
 #include "platform/platform.h"
 #include "render/animator.h"
 #include "render/opengl_system.h"
@@ -35,7 +37,33 @@ bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   return true;
 }
 
-bool InitRenderer(std::string& error) { return OpenglSystemInstance->Init(error); }
+bool InitRenderer(std::string& error) {
+  if (!OpenglSystemInstance->Init(error)) return false;
+  // What the other systems draw inside the render frame.
+  GAME_ENGINE::RenderHooks& hooks = OpenglSystemInstance->hooks;
+  hooks.particles = [](GameObject& object) { DrawObjectParticles(object, GameTime.timeScale); };
+  hooks.text = [](GameObject& object) { DrawObjectText(object, GameTime.timeScale); };
+  hooks.dialogueText = [](GameObject& trigger) {
+    trigger.spriteText->RenderText(trigger.spriteText->x, trigger.spriteText->y);
+  };
+  hooks.colliderOutline = [](const GameObject& object, GAME_ENGINE::ColliderOutline& outline) {
+    const Collider2D* c = object.collider;
+    if (!c) return false;
+    outline.box = c->IsBox();
+    outline.offset = c->m_Offset;
+    outline.width = c->size.x;
+    outline.height = c->size.y;
+    outline.radiusX = c->halfExtents.x;
+    outline.radiusY = c->halfExtents.y;
+    return true;
+  };
+  hooks.bodyVelocity = [](const GameObject& object, Vec2& velocity) {
+    if (!object.rigidBody) return false;
+    velocity = object.rigidBody->velocity;
+    return true;
+  };
+  return true;
+}
 
 void RegisterComponentKinds() {
   // Attach caches a component whose kind is still free; copy mode assigns
@@ -70,7 +98,9 @@ void RegisterComponentKinds() {
       {"CircleCollider2D:", new CircleCollider2D(), attachOrCopy},
       {"SpriteRenderer:", new SpriteRenderer(), attachOrCopy},
       {"AudioSource:", new AudioSource(), attachOrCopy},
+      {"ParticleSystem:", new ParticleSystem(), attachOrCopy},
       {"Animator:", new Animator(), attachOnly},
+      {"SpriteText:", new SpriteText(), attachOrCopy},
   };
   GameObject::ClearSections();
   for (const Kind& kind : kinds) {

@@ -1,0 +1,17 @@
+// Small OpenGL helpers shared by the text and particle drawing: whether a
+// context with loaded entry points is current, and a program built from a
+// vertex and a fragment shader file.
+#pragma once
+
+#include <string>
+
+namespace render_gl {
+
+// True when a GL context is current and GLEW's entry points are loaded.
+bool ContextReady();
+// Compiles and links the two files; compile and link errors go to the
+// console log and standard output with the file name. 0 when nothing could
+// be built.
+unsigned LoadProgram(const std::string& vertexPath, const std::string& fragmentPath);
+
+}  // namespace render_gl
