@@ -3,12 +3,16 @@
 
 #include <iostream>
 
-#include "app/first_scene.h"
+#include "app/behaviour_registry.h"
+#include "core/event_handler.h"
+#include "core/event_manager.h"
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/globals.h"
 #include "core/transform.h"
 #include "platform/platform.h"
+#include "scene/resource_folders.h"
+#include "scene/scene_file.h"
 
 namespace app::systems {
 
@@ -22,6 +26,7 @@ bool InitRenderer(std::string& error) { return true; }
 void RegisterComponentKinds() {
   FactoryInstance->RegisterComponentPrototype("GameObject:", new GameObject());
   FactoryInstance->RegisterComponentPrototype("Transform:", new Transform());
+  FactoryInstance->RegisterComponentPrototype("EventHandler:", new EventHandler());
   GameObject::ClearSections();
   auto attachOrCopy = [](GameObject& object, Component* component, bool attach) {
     Component* existing = component->CachedIn(object);
@@ -34,19 +39,23 @@ void RegisterComponentKinds() {
     return true;
   };
   GameObject::RegisterSection("Transform:", attachOrCopy);
+  GameObject::RegisterSection("EventHandler:", attachOrCopy);
 }
 
-void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
+void RegisterBehaviours() { RegisterBehaviourPrototypes(*FactoryInstance); }
 
-void LoadResourceFolders() {}
+void LoadResourceFolders() {
+  InstallSectionReaders(*FactoryInstance);
+  ::LoadResourceFolders(*FactoryInstance);
+}
 
-void LoadStartScene(const std::string& sceneFile) { BuildFirstScene(*FactoryInstance); }
+void LoadStartScene(const std::string& sceneFile) { FactoryInstance->LoadScene(sceneFile, false); }
 
 void LoadSpriteTextures() {}
 void LoadDifficultyData() {}
 
 void AudioSourcesPlayOnStart(GameObject& object) {}
-void DispatchEvents() {}
+void DispatchEvents() { EventManager::Dispatch(); }
 void ReleaseAnimationLocks(float dt) {}
 void StepPhysics(float step, float timeScale) {}
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
@@ -65,7 +74,9 @@ void RenderFrame() {
 void ProfilerSample() {}
 void OnResize(int width, int height) {}
 
-void SaveBackupScene() {}
+void SaveBackupScene() {
+  if (FactoryInstance) SaveScene(*FactoryInstance, "Backup_Scene.txt");
+}
 void WriteDifficultyLogs() {}
 
 void DestroySystems() {

@@ -23,6 +23,7 @@ Factory::Factory() = default;
 
 Factory::~Factory() {
   DestroyAllObjects();
+  FreeRetiredObjects();
   for (auto& [header, prototype] : componentPrototypes) delete prototype;
   for (auto& [name, animation] : animations) delete animation;
   for (auto& [name, prototype] : behaviourPrototypes) delete prototype;
@@ -158,6 +159,12 @@ void Factory::DestroyObject(GameObject* object) {
   }
   if (contactCleaner_) contactCleaner_->ForgetObject(*object);
   object->ClearCachedPointers();
+  if (deferFree_) {
+    object->body.contactList = nullptr;
+    Untrack(object);
+    retired_.push_back(object);
+    return;
+  }
   for (auto& [id, behaviour] : object->behaviours) delete behaviour;
   object->behaviours.clear();
   for (auto& [key, component] : object->components) delete component;
@@ -179,6 +186,16 @@ void Factory::DestroyInactiveObjects(bool world) {
     if (byUid_.count(object->Uid())) DestroyObject(object);
   }
   if (world && contactCleaner_) contactCleaner_->EndSweep();
+}
+
+void Factory::FreeRetiredObjects() {
+  std::vector<GameObject*> retired;
+  retired.swap(retired_);
+  for (GameObject* object : retired) {
+    for (auto& [id, behaviour] : object->behaviours) delete behaviour;
+    for (auto& [key, component] : object->components) delete component;
+    delete object;
+  }
 }
 
 void Factory::DestroyAllObjects() {
