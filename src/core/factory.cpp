@@ -11,7 +11,14 @@
 
 Factory* FactoryInstance = nullptr;
 
-LoadUnloadData::~LoadUnloadData() { delete copy; }
+LoadUnloadData::~LoadUnloadData() {
+  // The copy is a deep copy owned by the record: its components and
+  // behaviours go with it.
+  if (!copy) return;
+  for (auto& [id, behaviour] : copy->behaviours) delete behaviour;
+  for (auto& [key, component] : copy->components) delete component;
+  delete copy;
+}
 
 Prefab::~Prefab() {
   for (auto& [id, behaviour] : behaviours) delete behaviour;

@@ -119,6 +119,10 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
       factory.keptObjects.push_back(object);
     } else {
       object->m_IsActive = 0;
+      // Its receivers leave the manager now, before the object is freed.
+      if (EventHandler* handler = object->eventHandler) {
+        for (EventReceiver* receiver : handler->receivers) EventManager::UnregisterReceiver(receiver);
+      }
     }
   }
   factory.reloading = false;

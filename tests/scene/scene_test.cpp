@@ -105,7 +105,11 @@ TEST_F(SceneTest, DeferredLoadWaitsForTheEndOfFrameLastRequestWinsAndKeepsNothin
   EXPECT_TRUE(F().keepNames.empty());
 }
 
+std::vector<std::string> pathLoads;
+
 TEST_F(SceneTest, MissingSceneIsReportedAndChangesNoObject) {
+  pathLoads.clear();
+  SetPathfindingLoader([](const std::string& scene) { pathLoads.push_back(scene); });
   F().Instantiate("Box");
   EXPECT_FALSE(F().LoadScene("Nowhere.txt", false));
   EXPECT_FALSE(F().LoadScene("Nowhere.txt", true));
@@ -113,6 +117,9 @@ TEST_F(SceneTest, MissingSceneIsReportedAndChangesNoObject) {
   EXPECT_EQ(F().liveObjects.size(), 1u);
   EXPECT_EQ(CurrentSceneFile, "Nowhere.txt");
   EXPECT_TRUE(LogHas("Nowhere.txt cannot be opened"));
+  // The path data of the name is loaded in every case.
+  EXPECT_EQ(pathLoads, (std::vector<std::string>{"Nowhere.txt", "Nowhere.txt"}));
+  SetPathfindingLoader(nullptr);
 }
 
 TEST_F(SceneTest, DelayedSpawnsWaitWhilePausedAndKeepQueueOrder) {
