@@ -37,14 +37,19 @@ Factory::~Factory() {
 }
 
 void Factory::Track(GameObject* object) {
+  if (batchUntrack_) untracked_.erase(object);  // a new object at a freed address
   liveObjects.push_back(object);
   byUid_[object->Uid()] = object;
 }
 
 void Factory::Untrack(GameObject* object) {
   byUid_.erase(object->Uid());
-  auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
-  if (it != liveObjects.end()) liveObjects.erase(it);
+  if (batchUntrack_) {
+    untracked_.insert(object);
+  } else {
+    auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
+    if (it != liveObjects.end()) liveObjects.erase(it);
+  }
   ++generation;
 }
 
@@ -189,8 +194,18 @@ void Factory::DestroyInactiveObjects(bool world) {
   for (GameObject* object : liveObjects) {
     if (object->m_IsActive == 0) doomed.push_back(object);
   }
+  // Freed objects must not stay listed, so only a sweep that retires them
+  // (a scene load) compacts the list once at the end.
+  batchUntrack_ = deferFree_;
   for (GameObject* object : doomed) {
-    if (byUid_.count(object->Uid())) DestroyObject(object);
+    if (!untracked_.count(object)) DestroyObject(object);
+  }
+  batchUntrack_ = false;
+  if (!untracked_.empty()) {
+    liveObjects.erase(std::remove_if(liveObjects.begin(), liveObjects.end(),
+                                     [&](GameObject* o) { return untracked_.count(o) != 0; }),
+                      liveObjects.end());
+    untracked_.clear();
   }
   if (world && contactCleaner_) contactCleaner_->EndSweep();
 }

@@ -137,6 +137,9 @@ class Factory {
   std::map<uint64_t, GameObject*> byUid_;
   ContactCleaner* contactCleaner_ = nullptr;
   bool deferFree_ = false;
+  // A sweep that retires objects compacts the live list once at the end instead of per object.
+  bool batchUntrack_ = false;
+  std::set<GameObject*> untracked_;
   std::vector<GameObject*> retired_;  // owned, with their components and behaviours
   std::set<std::string> reportedMissingPrefabs_;
 };

@@ -119,3 +119,30 @@ TEST(ResourceFolders, FolderFilesInNameOrderAndAnySectionAnywhere) {
 }
 
 }  // namespace
+
+#include "support/game_fixture.h"
+
+namespace {
+
+class ShippedSettings : public testing_support::GameFixture {};
+
+// Every axis the program asks for is defined on the keyboard and on the pad.
+TEST_F(ShippedSettings, DefineEveryAxisTheProgramAsksFor) {
+  ASSERT_EQ(Start(), 0);
+  for (const char* axis : {"Horizontal", "Vertical", "Vertical2", "Jump", "Dash", "Cancel", "Fire1", "Fire2", "Skill",
+                           "GroundPound", "Respawn", "BackButton", "SlowMoLockToggle", "DashLockToggle", "Lightning"}) {
+    SCOPED_TRACE(axis);
+    ASSERT_TRUE(Input::Axes().count(axis));
+    const Keys& keys = *Input::Axes().at(axis);
+    bool keyboard = false, pad = keys.axis != 0;
+    for (const std::string& name : keys.buttonNames) {
+      if (name.empty()) continue;
+      EXPECT_NE(Input::CodeOf(name), 0u) << name;
+      (Input::IsPadName(name) ? pad : keyboard) = true;
+    }
+    EXPECT_TRUE(keyboard);
+    EXPECT_TRUE(pad);
+  }
+}
+
+}  // namespace
