@@ -3,9 +3,11 @@
 
 #include <iostream>
 
-#include "app/first_scene.h"
 #include "audio/audio_source.h"
 #include "audio/sound_system.h"
+#include "app/behaviour_registry.h"
+#include "core/event_handler.h"
+#include "core/event_manager.h"
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/globals.h"
@@ -22,6 +24,8 @@
 #include "render/sprite_renderer.h"
 #include "core/camera_state.h"
 #include "core/timer.h"
+#include "scene/resource_folders.h"
+#include "scene/scene_file.h"
 
 namespace app::systems {
 
@@ -100,6 +104,7 @@ void RegisterComponentKinds() {
       {"AudioSource:", new AudioSource(), attachOrCopy},
       {"ParticleSystem:", new ParticleSystem(), attachOrCopy},
       {"Animator:", new Animator(), attachOnly},
+      {"EventHandler:", new EventHandler(), attachOrCopy},
       {"SpriteText:", new SpriteText(), attachOrCopy},
   };
   GameObject::ClearSections();
@@ -110,11 +115,14 @@ void RegisterComponentKinds() {
   GameObject::RegisterSection("Collider2D:", attachOnly);
 }
 
-void RegisterBehaviours() { RegisterFirstSceneBehaviours(*FactoryInstance); }
+void RegisterBehaviours() { RegisterBehaviourPrototypes(*FactoryInstance); }
 
-void LoadResourceFolders() {}
+void LoadResourceFolders() {
+  InstallSectionReaders(*FactoryInstance);
+  ::LoadResourceFolders(*FactoryInstance);
+}
 
-void LoadStartScene(const std::string& sceneFile) { BuildFirstScene(*FactoryInstance); }
+void LoadStartScene(const std::string& sceneFile) { FactoryInstance->LoadScene(sceneFile, false); }
 
 void LoadSpriteTextures() { OpenglSystemInstance->LoadSpriteTextures(); }
 void LoadDifficultyData() {
@@ -125,7 +133,7 @@ void LoadDifficultyData() {
 void AudioSourcesPlayOnStart(GameObject& object) {
   if (object.audioSource) object.audioSource->PlayOnStart();
 }
-void DispatchEvents() {}
+void DispatchEvents() { EventManager::Dispatch(); }
 void ReleaseAnimationLocks(float dt) {
   for (GameObject* object : FactoryInstance->liveObjects) {
     if (object->animator) object->animator->ReleaseLock(dt);
@@ -151,7 +159,9 @@ void ProfilerSample() {}
 // The frame buffer follows WindowConfig on the next frame it draws.
 void OnResize(int width, int height) {}
 
-void SaveBackupScene() {}
+void SaveBackupScene() {
+  if (FactoryInstance) SaveScene(*FactoryInstance, "Backup_Scene.txt");
+}
 void WriteDifficultyLogs() {
   WriteDDASessionStats();
   WriteDDAAverages();

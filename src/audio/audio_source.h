@@ -69,9 +69,9 @@ class AudioSource : public Component {
   // One line of an "AudioSource:" block after its header (the caller stops
   // at "---" or "&&&"): a line outside a record opens one, the lines of a
   // record go to the clip until "AudioClip:" or an applied "clipName".
-  void ReadBlockLine(const std::string& line);
+  void ReadBlockLine(const std::string& line) override;
   // Closes a record the block ended in.
-  void EndBlock();
+  void EndBlock() override;
 
   // The clip at index, or null (a miss is reported once per kind).
   AudioClip* Clip(int index) const;

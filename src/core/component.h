@@ -24,6 +24,11 @@ class Component {
   virtual void Serialize(std::ostream& out) const = 0;
   // One key line of the component's block: key is ParseKey of the line.
   virtual void Deserialize(const std::string& key, const std::string& line) {}
+  // The block readers hand every line of the component's block here, then
+  // call EndBlock at the block's end. Kinds whose blocks hold records of
+  // their own (the audio source's clips) take the lines themselves.
+  virtual void ReadBlockLine(const std::string& line);
+  virtual void EndBlock() {}
 
   virtual const char* ClassName() const = 0;
 

@@ -11,7 +11,14 @@
 
 Factory* FactoryInstance = nullptr;
 
-LoadUnloadData::~LoadUnloadData() { delete copy; }
+LoadUnloadData::~LoadUnloadData() {
+  // The copy is a deep copy owned by the record: its components and
+  // behaviours go with it.
+  if (!copy) return;
+  for (auto& [id, behaviour] : copy->behaviours) delete behaviour;
+  for (auto& [key, component] : copy->components) delete component;
+  delete copy;
+}
 
 Prefab::~Prefab() {
   for (auto& [id, behaviour] : behaviours) delete behaviour;
@@ -23,20 +30,26 @@ Factory::Factory() = default;
 
 Factory::~Factory() {
   DestroyAllObjects();
+  FreeRetiredObjects();
   for (auto& [header, prototype] : componentPrototypes) delete prototype;
   for (auto& [name, animation] : animations) delete animation;
   for (auto& [name, prototype] : behaviourPrototypes) delete prototype;
 }
 
 void Factory::Track(GameObject* object) {
+  if (batchUntrack_) untracked_.erase(object);  // a new object at a freed address
   liveObjects.push_back(object);
   byUid_[object->Uid()] = object;
 }
 
 void Factory::Untrack(GameObject* object) {
   byUid_.erase(object->Uid());
-  auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
-  if (it != liveObjects.end()) liveObjects.erase(it);
+  if (batchUntrack_) {
+    untracked_.insert(object);
+  } else {
+    auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
+    if (it != liveObjects.end()) liveObjects.erase(it);
+  }
   ++generation;
 }
 
@@ -158,6 +171,12 @@ void Factory::DestroyObject(GameObject* object) {
   }
   if (contactCleaner_) contactCleaner_->ForgetObject(*object);
   object->ClearCachedPointers();
+  if (deferFree_) {
+    object->body.contactList = nullptr;
+    Untrack(object);
+    retired_.push_back(object);
+    return;
+  }
   for (auto& [id, behaviour] : object->behaviours) delete behaviour;
   object->behaviours.clear();
   for (auto& [key, component] : object->components) delete component;
@@ -175,10 +194,30 @@ void Factory::DestroyInactiveObjects(bool world) {
   for (GameObject* object : liveObjects) {
     if (object->m_IsActive == 0) doomed.push_back(object);
   }
+  // Freed objects must not stay listed, so only a sweep that retires them
+  // (a scene load) compacts the list once at the end.
+  batchUntrack_ = deferFree_;
   for (GameObject* object : doomed) {
-    if (byUid_.count(object->Uid())) DestroyObject(object);
+    if (!untracked_.count(object)) DestroyObject(object);
+  }
+  batchUntrack_ = false;
+  if (!untracked_.empty()) {
+    liveObjects.erase(std::remove_if(liveObjects.begin(), liveObjects.end(),
+                                     [&](GameObject* o) { return untracked_.count(o) != 0; }),
+                      liveObjects.end());
+    untracked_.clear();
   }
   if (world && contactCleaner_) contactCleaner_->EndSweep();
+}
+
+void Factory::FreeRetiredObjects() {
+  std::vector<GameObject*> retired;
+  retired.swap(retired_);
+  for (GameObject* object : retired) {
+    for (auto& [id, behaviour] : object->behaviours) delete behaviour;
+    for (auto& [key, component] : object->components) delete component;
+    delete object;
+  }
 }
 
 void Factory::DestroyAllObjects() {

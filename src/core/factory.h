@@ -71,6 +71,11 @@ class Factory {
   void DestroyInactiveObjects(bool world);
   // Destroys every live object (process shut-down, tests).
   void DestroyAllObjects();
+  // While set, DestroyObject takes objects out of the store at once but frees
+  // them only at the next FreeRetiredObjects: an immediate scene load asked
+  // for by a behaviour must not free that behaviour under its own call.
+  void SetDeferFree(bool defer) { deferFree_ = defer; }
+  void FreeRetiredObjects();
 
   std::shared_ptr<Prefab> GetPrefab(const std::string& name) const;
   std::vector<std::string> GetPrefabNames() const;
@@ -92,9 +97,14 @@ class Factory {
   void SetContactCleaner(ContactCleaner* cleaner) { contactCleaner_ = cleaner; }
 
   // --- scenes (implemented by the scene layer) --------------------------
-  void LoadScene(const std::string& sceneFile, bool deferred);
+  // False when the scene file does not open (reported; the current scene's
+  // name still changes, as a deferred request's does).
+  bool LoadScene(const std::string& sceneFile, bool deferred);
   void ApplyPendingSceneSwitch();
   void Update(float scaledDt);
+  // Queues a snapshot of `object` to be added, active, at `position` once
+  // `delaySeconds` of scaled time have passed.
+  void SpawnDelayed(const GameObject& object, Vec2 position, float delaySeconds);
   GameObject* ReadSceneObject(std::istream& in, const std::string& objectLine, const std::string& path,
                               int& lineNumber);
 
@@ -126,6 +136,11 @@ class Factory {
   void Untrack(GameObject* object);
   std::map<uint64_t, GameObject*> byUid_;
   ContactCleaner* contactCleaner_ = nullptr;
+  bool deferFree_ = false;
+  // A sweep that retires objects compacts the live list once at the end instead of per object.
+  bool batchUntrack_ = false;
+  std::set<GameObject*> untracked_;
+  std::vector<GameObject*> retired_;  // owned, with their components and behaviours
   std::set<std::string> reportedMissingPrefabs_;
 };
 

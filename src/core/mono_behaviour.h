@@ -78,3 +78,12 @@ T* MonoBehaviour::GetComponent() const {
   }
   throw ErrorLog("MonoBehaviour", 94, std::string("Invalid Component called") + "class " + T::kClassName);
 }
+
+// A behaviour kind that so far only reads, keeps and writes its parameters
+// (what the base does); its own logic comes with its subsystem.
+#define MW_PARAMETER_BEHAVIOUR(Name)              \
+  class Name : public MonoBehaviour {             \
+    MW_BEHAVIOUR(Name)                            \
+   public:                                        \
+    Name() : MonoBehaviour(#Name) {}              \
+  };

@@ -237,8 +237,9 @@ TEST(SurroundSoundVolume, FullInsideTheLoudestDistanceThenInverseSquareThenSilen
 
 TEST_F(AudioGame, SurroundSoundSetsTheSharedClipsFromTheLastToUpdate) {
   WriteTone(sounds + "hum.wav", 200.0, 3.0);
-  GameObject* player = FindWithTag("PLAYER");
-  ASSERT_NE(player, nullptr);
+  GameObject* player = FactoryInstance->CreateEmptyObject();
+  player->m_TagString = "PLAYER";
+  player->m_IsActive = 1;
   GameObject* nearObject = MakeObject({{"hum.wav", 0}});
   nearObject->transform->position = player->transform->position + Vec2(3.0f, 0.0f);
   AddBehaviour<SurroundSound>(nearObject);

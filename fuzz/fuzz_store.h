@@ -1,0 +1,52 @@
+// The store the reader fuzz targets feed: the program's component kinds and
+// behaviour registry, a few prefabs, and quiet diagnostics.
+#pragma once
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/behaviour_registry.h"
+#include "app/systems.h"
+#include "core/factory.h"
+#include "core/log_window.h"
+#include "core/tokeniser.h"
+#include "scene/resource_folders.h"
+
+namespace fuzz_support {
+
+// Keeps the lines of an animation block when the program has no sprite kind.
+class LineKeeper : public Component {
+  MW_CLASS(SpriteRenderer)
+
+ public:
+  LineKeeper* Clone() const override { return new LineKeeper(*this); }
+  void Serialize(std::ostream& out) const override { out << "---\nSpriteRenderer:\n" << text; }
+  void Deserialize(const std::string& key, const std::string& line) override { text += key + ": " + line + "\n"; }
+  std::string text;
+};
+
+inline Factory& Store() {
+  static Factory* store = [] {
+    std::cout.rdbuf(nullptr);  // diagnostics are the point of bad input, not of the run
+    FactoryInstance = new Factory();
+    app::systems::RegisterComponentKinds();
+    app::RegisterBehaviourPrototypes(*FactoryInstance);
+    InstallSectionReaders(*FactoryInstance);
+    if (!FactoryInstance->componentPrototypes.count("SpriteRenderer:")) {
+      FactoryInstance->RegisterComponentPrototype("SpriteRenderer:", new LineKeeper());
+    }
+    std::istringstream box(
+        "Prefab:\n---\nGameObject:\nm_Name: Box\nm_IsActive: 1\n---\nTransform:\n---\nEventHandler:\n"
+        "Receiver: {functionName: Jump, monoName: EnemyBehaviour, msgName: Hop}\n---\nMonoBehaviour:\n"
+        "Box| EnemyBehaviour:\n---\nMonoBehaviour:\nBox| TriggerLogic:\nisOpen: 1\n");
+    ReadResourceStream(*FactoryInstance, box, "Box.PREFAB");
+    return FactoryInstance;
+  }();
+  LogWindow::Instance().Clear();
+  return *store;
+}
+
+inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+}  // namespace fuzz_support

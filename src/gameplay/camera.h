@@ -1,0 +1,8 @@
+// Camera behaviours: the follow cameras and the scrolling background.
+#pragma once
+
+#include "core/mono_behaviour.h"
+
+MW_PARAMETER_BEHAVIOUR(CameraBehavour)
+MW_PARAMETER_BEHAVIOUR(CameraBehaviourV2)
+MW_PARAMETER_BEHAVIOUR(ScrollingBG)

@@ -1,0 +1,7 @@
+// Level flow: the scene manager of the level sequence and the main menu.
+#pragma once
+
+#include "core/mono_behaviour.h"
+
+MW_PARAMETER_BEHAVIOUR(SceneManager)
+MW_PARAMETER_BEHAVIOUR(MainMenuController)

@@ -1,0 +1,16 @@
+// The player: movement, combo, health, dash, skills and their HUD.
+#pragma once
+
+#include "core/mono_behaviour.h"
+
+MW_PARAMETER_BEHAVIOUR(PlayerController)
+MW_PARAMETER_BEHAVIOUR(ComboController)
+MW_PARAMETER_BEHAVIOUR(PlayerHealth)
+MW_PARAMETER_BEHAVIOUR(Dash)
+MW_PARAMETER_BEHAVIOUR(FakeCast)
+MW_PARAMETER_BEHAVIOUR(SkillController)
+MW_PARAMETER_BEHAVIOUR(SkillControllerV2)
+MW_PARAMETER_BEHAVIOUR(SkillDictionary)
+MW_PARAMETER_BEHAVIOUR(SkillUnlock)
+MW_PARAMETER_BEHAVIOUR(SkillCharges)
+MW_PARAMETER_BEHAVIOUR(HUDchargeBar)

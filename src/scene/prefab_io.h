@@ -1,0 +1,49 @@
+// Prefab files: "Prefab:", optional header lines, "---", the "GameObject:"
+// root block, then the component blocks and the "MonoBehaviour:" blocks.
+// The block readers here are shared with the scene reader.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class Factory;
+class Component;
+class GameObject;
+class MonoBehaviour;
+
+// The "Prefab:" section reader: reads the file to its end and stores one prefab.
+void ReadPrefabSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
+
+// A new component of the header's kind filled from the block (lines up to the
+// next "---" or "&&&", which is consumed), or null, reading nothing, when the
+// header is not a registered one. `endedEntry` tells that the block ended at
+// "&&&" (the next scene entry begins).
+Component* ReadComponentBlock(Factory& factory, std::istream& in, const std::string& header, int& lineNumber,
+                              bool* endedEntry = nullptr);
+
+// Lines up to the next "---" or "&&&" (consumed, not kept); the result is the
+// key of the first line with a key (the id line).
+std::string ReadBlockLines(std::istream& in, std::vector<std::string>& lines, int& lineNumber,
+                           bool* endedEntry = nullptr);
+
+// The parts of a behaviour id line's key: "Name| Class" gives both parts
+// and hasBar; a key without "|" gives only the class part (the whole key).
+struct BehaviourIdKey {
+  bool hasBar = false;
+  std::string namePart;
+  std::string classPart;
+};
+BehaviourIdKey SplitBehaviourKey(const std::string& key);
+
+// One parameter line of a behaviour block: the leading number of the value
+// becomes the float parameter; a value that is no number sets a string
+// parameter the behaviour declares, and is otherwise reported and skipped.
+void ApplyParameterLine(MonoBehaviour& behaviour, const std::string& line);
+
+// The object as a prefab file's text / written to Resources/Prefabs/<m_Name>.PREFAB.
+void WritePrefab(std::ostream& out, const GameObject& object);
+bool SavePrefab(Factory& factory, size_t liveIndex);
+// The object's component blocks (but "GameObject") and behaviour blocks, in key order.
+void WriteObjectBlocks(std::ostream& out, const GameObject& object);

@@ -1,0 +1,190 @@
+#include "scene/resource_folders.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "core/error_log.h"
+#include "core/factory.h"
+#include "core/globals.h"
+#include "core/input.h"
+#include "core/read_context.h"
+#include "core/tokeniser.h"
+#include "scene/prefab_io.h"
+#include "scene/scene_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string CutLastSeparator(const std::string& path) {
+  const size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(0, cut);
+}
+
+std::string ProgramFolder() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  return CutLastSeparator(std::string(buffer, static_cast<size_t>(n)));
+}
+}  // namespace
+
+std::string FindFolderContaining(const std::string& name, const std::string& startFolder) {
+  std::string candidate = startFolder.empty() ? ProgramFolder() : startFolder;
+  for (int i = 0; i < 5; ++i) {
+    std::error_code ec;
+    if (!candidate.empty() && fs::exists(fs::path(candidate) / name, ec)) return candidate;
+    const std::string up = CutLastSeparator(candidate);
+    if (up == candidate) break;
+    candidate = up;
+  }
+  return "NULL";
+}
+
+std::string ResourceFolder() {
+  if (ResourceRoot.empty()) ResourceRoot = FindFolderContaining("Resources");
+  return ResourceRoot;
+}
+
+std::string ResourcePath(const std::string& relative) { return ResourceFolder() + "/" + relative; }
+
+bool NextLine(std::istream& in, std::string& line, int& lineNumber) {
+  if (!std::getline(in, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++lineNumber;
+  CurrentReadContext().line = lineNumber;
+  return true;
+}
+
+void InstallSectionReaders(Factory& factory) {
+  factory.sectionReaders["Prefab:"] = &ReadPrefabSection;
+  factory.sectionReaders["Scene:"] = &ReadSceneSection;
+  factory.sectionReaders["Animation:"] = &ReadAnimationSection;
+  factory.sectionReaders["InputManager:"] = &ReadInputManagerSection;
+}
+
+void ReadResourceStream(Factory& factory, std::istream& in, const std::string& path) {
+  ReadScope scope(path);
+  int lineNumber = 0;
+  std::string line;
+  while (NextLine(in, line, lineNumber)) {
+    auto reader = factory.sectionReaders.find(line);
+    if (reader != factory.sectionReaders.end() && reader->second) reader->second(factory, in, path, lineNumber);
+  }
+}
+
+void LoadFolder(Factory& factory, const std::string& folder, const std::string& entryName) {
+  const fs::path directory = fs::path(FindFolderContaining(entryName, ResourceFolder())) / folder;
+  std::vector<fs::path> entries;
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec)) entries.push_back(it->path());
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const fs::path& entry : entries) {
+    std::ifstream in(entry, std::ios::binary);
+    if (in) ReadResourceStream(factory, in, entry.string());
+  }
+  for (const auto& keys : factory.inputAxes) Input::AddAxis(keys);
+}
+
+void LoadResourceFolders(Factory& factory, const std::string& base) {
+  if (factory.sectionReaders.empty()) InstallSectionReaders(factory);
+  for (const char* folder : {"Settings", "Anims", "Prefabs"}) LoadFolder(factory, base + folder);
+}
+
+void ReadAnimationSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+  auto proto = factory.componentPrototypes.find("SpriteRenderer:");
+  std::string line;
+  if (proto == factory.componentPrototypes.end()) {
+    ReportMalformed("animation skipped: no \"SpriteRenderer:\" component kind is registered");
+    while (NextLine(in, line, lineNumber)) {
+    }
+    return;
+  }
+  std::unique_ptr<Component> renderer(proto->second->Clone());
+  std::string name;
+  bool named = false;
+  while (NextLine(in, line, lineNumber)) {
+    const std::string key = ParseKey(line);
+    renderer->Deserialize(key, ParseValue(line));
+    if (key == "animName") {
+      name = ParseValue(line);
+      named = true;
+    }
+  }
+  if (!named) {
+    ReportMalformed("animation without an \"animName\" line, skipped");
+    return;
+  }
+  if (!factory.animations.count(name)) factory.animations[name] = renderer.release();
+}
+
+void ReadInputManagerSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+  std::string line;
+  while (NextLine(in, line, lineNumber)) {
+    if (Holds(line, "- serializedVersion")) {
+      ReadInputAxes(factory, in, path, lineNumber);
+      return;
+    }
+  }
+}
+
+void ReadInputAxes(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+  auto keys = std::make_shared<Keys>();
+  std::string line;
+  while (NextLine(in, line, lineNumber)) {
+    if (Holds(line, "- serializedVersion")) {
+      factory.inputAxes.push_back(keys);
+      keys = std::make_shared<Keys>();
+      continue;
+    }
+    keys->Deserialize(ParseKey(line), line);
+  }
+  // A last record that names its axis counts even without a closing line.
+  if (!keys->m_Name.empty()) factory.inputAxes.push_back(keys);
+}
+
+bool SaveAnimation(Factory& factory, const std::string& name, const Component& renderer) {
+  std::ostringstream text;
+  text << "Animation:\n";
+  renderer.Serialize(text);
+  if (!WriteFileAtomically(ResourcePath("Resources/Anims/" + name + ".ANIM"), text.str())) return false;
+  if (!factory.animations.count(name)) factory.animations[name] = renderer.Clone();
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text) {
+  const fs::path target(path);
+  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) {
+    ReportError("Cannot write " + path + ": the folder cannot take a temporary file");
+    return false;
+  }
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) ok = false;
+    else done += static_cast<size_t>(n);
+  }
+  if (ok && fchmod(fd, 0644) != 0) ok = false;
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok) {
+    if (std::rename(pattern.c_str(), path.c_str()) != 0) ok = false;
+  }
+  if (!ok) {
+    std::remove(pattern.c_str());
+    ReportError("Cannot write " + path);
+  }
+  return ok;
+}

@@ -1,0 +1,56 @@
+// Resource folders and the section readers of the data road.
+//
+// Owns: the search for the folder that holds "Resources", the folder reader
+// that hands each file to the reader of its section header ("Prefab:",
+// "Scene:", "Animation:", "InputManager:"), the animation file (reader and
+// writer), the input-settings file, and the one way files are written (a
+// temporary file in the same folder renamed over the old one).
+// Calls: the Factory's tables, Component's text interface, Input::AddAxis.
+// Called by: start-up (LoadResourceFolders), the scene and prefab code, the
+// editor (SaveAnimation).
+#pragma once
+
+#include <istream>
+#include <string>
+
+class Factory;
+class Component;
+
+// The folder that holds an entry `name`, looked for in `startFolder` and up to
+// four folders above it; "NULL" when none does. Without a start folder the
+// search starts at the program file's folder.
+std::string FindFolderContaining(const std::string& name, const std::string& startFolder = "");
+
+// The folder that holds "Resources": the data root start-up named, else the
+// folder found by the search (remembered as the data root).
+std::string ResourceFolder();
+// ResourceFolder() + "/" + relative.
+std::string ResourcePath(const std::string& relative);
+
+// Reads base + "Settings", base + "Anims", base + "Prefabs", in this order.
+void LoadResourceFolders(Factory& factory, const std::string& base = "Resources/");
+// Reads every file of the folder (relative to the folder holding `entryName`),
+// in name order, then offers the input axes read so far to the input manager.
+void LoadFolder(Factory& factory, const std::string& folder, const std::string& entryName = "Resources");
+// Reads one file: each line equal to a section header hands the rest to its reader.
+void ReadResourceStream(Factory& factory, std::istream& in, const std::string& path);
+// Fills the Factory's four section readers.
+void InstallSectionReaders(Factory& factory);
+
+// Section readers (the stream positioned after the header line).
+void ReadAnimationSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
+void ReadInputManagerSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
+void ReadInputAxes(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
+
+// Writes "Resources/Anims/<name>.ANIM" and stores a copy of the renderer under
+// the name unless one is there. False when the file cannot be written.
+bool SaveAnimation(Factory& factory, const std::string& name, const Component& renderer);
+
+// Reads the next line (a trailing "\r" removed) and counts it; false at the end.
+bool NextLine(std::istream& in, std::string& line, int& lineNumber);
+// True when the line holds `what` anywhere.
+inline bool Holds(const std::string& line, const char* what) { return line.find(what) != std::string::npos; }
+
+// Writes `text` to a temporary file beside `path`, then renames it over `path`.
+// False (reported) when any step fails; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& text);
