@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/mono_behaviour.h"
 #include "core/transform.h"
+#include "scene/prefab_io.h"
 #include "scene/scene_file.h"
 #include "scene_support.h"
 #include "support/game_fixture.h"
@@ -245,6 +246,26 @@ TEST_F(ShippedScenes, ImmediateLoadFromADoomedObjectLeavesTheWalkSafe) {
   EXPECT_EQ(RunFrames(3), 3);
   EXPECT_EQ(CurrentSceneFile, "Level0.txt");
   EXPECT_EQ(Names(*FactoryInstance), (std::vector<std::string>{"Floor", "Crate"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped prefab reads back and writes again as the file stands (the
+// level tool writes them through the same writer).
+TEST_F(ShippedScenes, EveryShippedPrefabWritesBackUnchanged) {
+  ASSERT_EQ(Start(), 0);
+  Factory& f = *FactoryInstance;
+  ASSERT_FALSE(f.prefabs.empty());
+  for (const std::string& name : f.GetPrefabNames()) {
+    SCOPED_TRACE(name);
+    GameObject* object = f.Instantiate(name);
+    std::ostringstream written;
+    WritePrefab(written, *object);
+    EXPECT_EQ(written.str(), data.Read("Resources/Prefabs/" + name + ".PREFAB"));
+    object->m_IsActive = 0;
+  }
 }
 
 }  // namespace
