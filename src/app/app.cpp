@@ -63,18 +63,24 @@ void PumpMessages() {
         break;
       case platform::Event::Type::KeyUp:
         if (p.WindowActive()) Input::OnKeyEvent(event);
+        editor::OnKeyUp(event.vk);
         break;
       case platform::Event::Type::MouseMove:
-        Editor.mouseX = event.x;
-        Editor.mouseY = event.y;
+        editor::OnMouseMove(event.x, event.y);
         break;
       case platform::Event::Type::MouseDown:
-        Editor.mouseX = event.x;
-        Editor.mouseY = event.y;
-        if (event.button == 0) editor::OnLeftButtonDown(false);
+        editor::OnMouseMove(event.x, event.y);
+        if (event.button == 0) editor::OnLeftButtonDown();
+        break;
+      case platform::Event::Type::MouseUp:
+        editor::OnMouseMove(event.x, event.y);
+        if (event.button == 0) editor::OnLeftButtonUp();
         break;
       case platform::Event::Type::MouseWheel:
         editor::OnMouseWheel(event.wheel);
+        break;
+      case platform::Event::Type::FileDropped:
+        editor::OnFileDropped(event.text);
         break;
       case platform::Event::Type::Resized:
         // A minimised window (0 x 0) keeps the last real size.
@@ -250,6 +256,7 @@ bool runFrame() {
 
   // 1-4: input.
   Input::ClearFrame();
+  editor::BeginFrame();
   Input::DetectController();
   PumpMessages();
   if (s.quitRequested) ClosePath();
@@ -258,6 +265,9 @@ bool runFrame() {
   // 5: the frame's clock starts after the input steps.
   GameTime.frameTime = 0.0f;
   GameTime.frameStartNs = p.SteadyNs();
+
+  // 6: the editor's scene-view input (editor mode only).
+  if (EditorModeFlag) editor::SceneViewInput();
 
   // 8: logic, only while the time scale is above 0.
   if (GameTime.timeScale > 0.0f) {
@@ -321,6 +331,7 @@ int shutdown() {
   if (!s.started) return 0;
   if (!s.closed) ClosePath();
   systems::WriteDifficultyLogs();
+  editor::Reset();  // the undo copies go before the store does
   systems::DestroySystems();
   if (platform::Installed()) {
     platform::Current().DestroyMainWindow();

@@ -1,21 +1,89 @@
 #include "editor/editor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+
+#include "audio/audio_source.h"
 #include "core/camera_state.h"
 #include "core/factory.h"
 #include "core/globals.h"
+#include "core/input.h"
+#include "core/timer.h"
 #include "core/transform.h"
 #include "platform/platform.h"
+#include "render/sprite_renderer.h"
 
 EditorStateRecord Editor;
 
 namespace editor {
 
 namespace {
+
 // Guards the pixels-per-unit division against a zero view width.
 float PixelsPerUnit() {
   const float width = CameraState.viewWidth > 0.0f ? CameraState.viewWidth : 1.0f;
   return static_cast<float>(WindowConfig.clientWidth) / width;
 }
+
+bool StoppedEditor() { return EditorModeFlag && GameTime.timeScale == 0.0f; }
+bool KeyboardFree() { return !Editor.gui.wantKeyboard; }
+bool CtrlHeld() { return platform::Installed() && platform::Current().AsyncKeyDown(platform::VK_CONTROL); }
+
+GameObject* Selected() {
+  if (!FactoryInstance || Editor.EditorSelection < 0 ||
+      Editor.EditorSelection >= static_cast<int>(FactoryInstance->liveObjects.size())) {
+    return nullptr;
+  }
+  return FactoryInstance->liveObjects[static_cast<size_t>(Editor.EditorSelection)];
+}
+
+Vec2 MouseWorld() { return ScreenToWorld(Editor.mouseX, Editor.mouseY); }
+
+float DragDistance2() {
+  const float dx = static_cast<float>(Editor.mouseX - Editor.gui.clickedX);
+  const float dy = static_cast<float>(Editor.mouseY - Editor.gui.clickedY);
+  return dx * dx + dy * dy;
+}
+
+bool DragPastThreshold() {
+  return Editor.gui.leftDown && DragDistance2() >= Editor.gui.dragThreshold * Editor.gui.dragThreshold;
+}
+
+void ClearHistory() {
+  for (auto& snapshot : Editor.undoHistory) {
+    for (GameObject* copy : snapshot) {
+      // A snapshot copy is never in the live list: free it whole.
+      Factory scratch;
+      scratch.liveObjects.push_back(copy);
+      scratch.DestroyAllObjects();
+    }
+  }
+  Editor.undoHistory.clear();
+}
+
+// The list the editor picks from: every live object in editor mode, none in the game.
+std::vector<std::pair<GameObject*, int>> ObjectListRows() {
+  std::vector<std::pair<GameObject*, int>> rows;
+  if (!EditorModeFlag || !FactoryInstance) return rows;
+  for (size_t i = 0; i < FactoryInstance->liveObjects.size(); ++i) {
+    rows.emplace_back(FactoryInstance->liveObjects[i], static_cast<int>(i));
+  }
+  return rows;
+}
+
+void CopyDroppedFile(const std::filesystem::path& from, const std::filesystem::path& to, const char* caption) {
+  std::error_code ec;
+  std::filesystem::create_directories(to.parent_path(), ec);
+  // Never overwrites: an existing file of that name fails the copy.
+  if (!std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) {
+    if (platform::Installed()) {
+      platform::Current().MessageBox(caption, "Unable to copy dropped file, possible duplicate file in folder.");
+    }
+  }
+}
+
 }  // namespace
 
 Vec2 ScreenToWorld(int x, int y) {
@@ -31,18 +99,178 @@ Vec2 WorldToScreen(Vec2 world) {
               static_cast<float>(halfH) - (world.y - CameraState.y) * p);
 }
 
+bool BoxHolds(const GameObject& object, Vec2 p) {
+  if (!object.transform) return false;
+  const Transform& t = *object.transform;
+  const int quarter = static_cast<int>(t.angle / 90.0f);
+  const float hx = (quarter % 2 != 0 ? std::fabs(t.scale.y) : std::fabs(t.scale.x)) / 2.0f;
+  const float hy = (quarter % 2 != 0 ? std::fabs(t.scale.x) : std::fabs(t.scale.y)) / 2.0f;
+  return t.position.x - hx <= p.x && p.x <= t.position.x + hx && t.position.y - hy <= p.y &&
+         p.y <= t.position.y + hy;
+}
+
 int PickObjectAt(Vec2 world) {
-  // The object list is filled only in editor mode; in the game it is empty.
-  if (!EditorModeFlag) {
-    Editor.pickStack.clear();
-    Editor.pickCycle = false;
-    Editor.pickCycleIndex = 0;
-    return -1;
+  std::vector<std::pair<GameObject*, int>> hits;
+  for (const auto& row : ObjectListRows()) {
+    if (row.first && BoxHolds(*row.first, world)) hits.push_back(row);
   }
-  return -1;
+  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
+    const SpriteRenderer* sa = a.first->spriteRenderer;
+    const SpriteRenderer* sb = b.first->spriteRenderer;
+    if (!sa || !sb) return sa != nullptr && sb == nullptr;
+    return sa->sortingOrder > sb->sortingOrder;
+  });
+  if (hits.empty()) return -1;
+  bool same = Editor.pickStack.size() == hits.size();
+  for (size_t i = 0; same && i < hits.size(); ++i) same = Editor.pickStack[i].first.Get() == hits[i].first;
+  if (same) {
+    Editor.pickCycle = true;
+    const size_t at = static_cast<size_t>(Editor.pickCycleIndex) % Editor.pickStack.size();
+    return Editor.pickStack[at].second;
+  }
+  Editor.pickCycle = false;
+  Editor.pickStack.clear();
+  for (const auto& hit : hits) Editor.pickStack.emplace_back(ObjectHandle(hit.first), hit.second);
+  Editor.pickCycleIndex = 0;
+  return hits.front().second;
+}
+
+void CheckMouseOverSelection() {
+  GameObject* selected = Selected();
+  if (selected && Editor.gui.leftDown) {
+    if (BoxHolds(*selected, ScreenToWorld(Editor.gui.clickedX, Editor.gui.clickedY))) Editor.mouseOverSelection = true;
+  } else if (Editor.mouseOverSelection && Editor.gui.leftReleased) {
+    Editor.mouseOverSelection = false;
+  }
+}
+
+void SpawnDragWidget(int kind, bool down, int selection) {
+  if (!down) {
+    if (GameObject* widget = Editor.dragWidget.Get()) widget->m_IsActive = 0;
+    Editor.dragWidget.Reset();
+    return;
+  }
+  if (!FactoryInstance || selection < 0 || selection >= static_cast<int>(FactoryInstance->liveObjects.size())) return;
+  const Transform* t = FactoryInstance->liveObjects[static_cast<size_t>(selection)]->transform;
+  if (!t) return;
+  GameObject* widget = Editor.dragWidget.Get();
+  if (!widget) {
+    if (kind != 0 && kind != 1) {
+      if (platform::Installed()) platform::Current().MessageBox("SpawnDragWidget Error", "Widget name cannot be found");
+      Editor.widgetKind = kind;
+      return;
+    }
+    widget = FactoryInstance->Instantiate(kind == 0 ? "Editor_DragScale" : "Editor_DragRot");
+    if (widget->transform) widget->transform->position = Vec2(t->position.x + t->scale.x / 2, t->position.y + t->scale.y / 2);
+    Editor.dragWidget = ObjectHandle(widget);
+    Editor.widgetKind = kind;
+    return;
+  }
+  if (!widget->transform) return;
+  if (!Editor.widgetDrag) {
+    widget->transform->position = Editor.widgetKind == 0
+                                      ? Vec2(t->position.x + t->scale.x / 2, t->position.y + t->scale.y / 2)
+                                      : Vec2(t->position.x + t->scale.x / 2, t->position.y);
+  }
+  const float size = CameraState.viewWidth / 80.0f;
+  widget->transform->scale = Vec2(size, size);
+  const Vec2 m = MouseWorld();
+  const Vec2 c = widget->transform->position;
+  Editor.widgetHover = c.x - size / 2 < m.x && m.x < c.x + size / 2 && c.y - size / 2 < m.y && m.y < c.y + size / 2;
+}
+
+void DragWidget(int selection) {
+  GameObject* widget = Editor.dragWidget.Get();
+  if (!widget || !widget->transform) return;
+  if (Editor.widgetHover) Editor.widgetDrag = true;
+  GameObject* selected = Selected();
+  if (DragPastThreshold() && Editor.widgetDrag && selected && selected->transform) {
+    widget->transform->position = MouseWorld();
+    Transform& t = *selected->transform;
+    const Vec2 w = widget->transform->position;
+    if (Editor.widgetKind == 0) {
+      t.scale = Vec2((w.x - t.position.x) * 2.0f, (w.y - t.position.y) * 2.0f);
+    } else {
+      const float dx = w.x - t.position.x, dy = w.y - t.position.y;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d > 0.0f) {
+        float a = std::acos(dx / d);
+        if (dy >= 0.0f) a = -a;
+        t.angle = a / 6.2831855f * 360.0f;
+      }
+    }
+    return;
+  }
+  Editor.widgetDrag = false;
+}
+
+void PushUndoSnapshot() {
+  if (!FactoryInstance) return;
+  std::vector<GameObject*> snapshot;
+  for (GameObject* object : FactoryInstance->liveObjects) snapshot.push_back(object->Instantiate());
+  Editor.undoHistory.push_back(std::move(snapshot));
+}
+
+void ResetUndoHistory() {
+  ClearHistory();
+  PushUndoSnapshot();
+}
+
+void Undo() {
+  if (!FactoryInstance || Editor.undoHistory.size() < 2) return;
+  for (GameObject* object : FactoryInstance->liveObjects) {
+    if (!object->keepAcrossScenes) object->m_IsActive = 0;
+  }
+  FactoryInstance->DestroyInactiveObjects(false);
+  {
+    Factory scratch;
+    scratch.liveObjects = std::move(Editor.undoHistory.back());
+    scratch.DestroyAllObjects();
+  }
+  Editor.undoHistory.pop_back();
+  for (GameObject* object : Editor.undoHistory.back()) {
+    GameObject* copy = FactoryInstance->InstantiateCopy(*object);
+    std::cout << copy->m_Name << "\n" << copy->m_IsActive << std::endl;
+  }
+}
+
+void SceneViewInput() {
+  if (!EditorModeFlag) return;
+  const bool active = platform::Installed() && platform::Current().WindowActive();
+  if (GameTime.timeScale == 0.0f) {
+    if (!Editor.gui.windowUnderMouse && active) {
+      CheckMouseOverSelection();
+      const float seconds = GameTime.dt;
+      if (const int h = Input::GetKey("Horizontal")) CameraState.x += h * CameraState.moveSpeed * seconds;
+      if (const int v = Input::GetKey("Vertical")) CameraState.y += v * CameraState.moveSpeed * seconds;
+      if (!Editor.gui.wantMouse) {
+        DragWidget(Editor.EditorSelection);
+        GameObject* selected = Selected();
+        if (!Editor.widgetDrag && Editor.mouseOverSelection && selected && DragPastThreshold()) {
+          std::cout << Editor.EditorSelection << std::endl;
+          if (selected->transform) selected->transform->position = MouseWorld();
+        }
+      }
+    }
+    if ((!Editor.gui.windowUnderMouse || Editor.objectListFocused) && active && Input::GetKeyDown("BackButton")) {
+      PushUndoSnapshot();
+      if (GameObject* selected = Selected()) selected->m_IsActive = 0;
+      Editor.EditorSelection = -1;
+    }
+  }
+  if (Editor.gui.leftDoubleClicked && Editor.pickCycle && !Editor.gui.windowUnderMouse && !Editor.pickStack.empty()) {
+    Editor.pickCycleIndex = (Editor.pickCycleIndex + 1) % static_cast<int>(Editor.pickStack.size());
+    Editor.EditorSelection = Editor.pickStack[static_cast<size_t>(Editor.pickCycleIndex)].second;
+  }
+}
+
+void OnMouseMove(int x, int y) {
+  Editor.mouseX = x;
+  Editor.mouseY = y;
 }
 
 void OnMouseWheel(int notches) {
+  if (Editor.gui.windowUnderMouse) return;
   for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
     if (notches > 0) {
       CameraState.viewWidth -= 1.0f;
@@ -53,9 +281,15 @@ void OnMouseWheel(int notches) {
   }
 }
 
-void OnLeftButtonDown(bool guiUnderMouse) {
-  if (guiUnderMouse || Editor.widgetHover) return;
-  const Vec2 point = ScreenToWorld(Editor.mouseX, Editor.mouseY);
+void OnLeftButtonDown() {
+  const double now = platform::Installed() ? platform::Current().ProfileClockMs() : 0.0;
+  Editor.gui.leftDoubleClicked = now - Editor.gui.lastClickMs < 300.0;
+  Editor.gui.lastClickMs = now;
+  Editor.gui.leftDown = true;
+  Editor.gui.clickedX = Editor.mouseX;
+  Editor.gui.clickedY = Editor.mouseY;
+  if (Editor.gui.windowUnderMouse || Editor.widgetHover) return;
+  const Vec2 point = MouseWorld();
   if (Editor.armedPrefab != -1 && FactoryInstance) {
     GameObject* placed = FactoryInstance->Instantiate(Editor.armedPrefabName);
     if (placed->transform) placed->transform->position = point;
@@ -69,10 +303,97 @@ void OnLeftButtonDown(bool guiUnderMouse) {
   Editor.EditorSelection = PickObjectAt(point);
 }
 
-void OnKeyDown(int vk) {
-  if (vk == platform::VK_OEM_3) Editor.editorWindows = !Editor.editorWindows;
+void OnLeftButtonUp() {
+  Editor.gui.leftDown = false;
+  Editor.gui.leftReleased = true;
+  if (StoppedEditor() && KeyboardFree() && Editor.EditorSelection != -1) PushUndoSnapshot();
 }
 
-void Reset() { Editor = EditorStateRecord{}; }
+void OnKeyDown(int vk) {
+  if (vk == platform::VK_OEM_3) Editor.editorWindows = !Editor.editorWindows;
+  if (!StoppedEditor()) return;
+  if (vk == platform::VK_ESCAPE && !Editor.playMode) Editor.exitRequest = true;
+  if (!KeyboardFree()) return;
+  GameObject* selected = Selected();
+  switch (vk) {
+    case platform::VK_SHIFT: {
+      const float g = Editor.gridDivisions != 0 ? static_cast<float>(Editor.gridDivisions) : 1.0f;
+      const Vec2 w = MouseWorld();
+      const Vec2 snapped(std::round(g * w.x) / g, std::round(g * w.y) / g);
+      const Vec2 screen = WorldToScreen(snapped);
+      Editor.mouseX = static_cast<int>(screen.x);
+      Editor.mouseY = static_cast<int>(screen.y);
+      if (selected && selected->transform) selected->transform->position = snapped;
+      break;
+    }
+    case 'E':
+      SpawnDragWidget(0, true, Editor.EditorSelection);
+      break;
+    case 'R':
+      SpawnDragWidget(1, true, Editor.EditorSelection);
+      break;
+    case 'Z':
+      if (CtrlHeld()) Undo();
+      break;
+    case 'C':
+      if (CtrlHeld() && selected) Editor.clipboard = ObjectHandle(selected);
+      break;
+    case 'V':
+      if (CtrlHeld() && !Editor.gui.windowUnderMouse) {
+        if (GameObject* source = Editor.clipboard.Get()) {
+          GameObject* copy = FactoryInstance->InstantiateCopy(*source);
+          if (copy->transform) copy->transform->position = MouseWorld();
+          copy->SyncBounds();
+          Editor.EditorSelection = static_cast<int>(FactoryInstance->liveObjects.size()) - 1;
+          PushUndoSnapshot();
+        }
+      }
+      break;
+    case 'F':
+      if (selected && selected->transform) {
+        CameraState.x = selected->transform->position.x;
+        CameraState.y = selected->transform->position.y;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void OnKeyUp(int vk) {
+  if (StoppedEditor() && (vk == 'E' || vk == 'R')) SpawnDragWidget(0, false, -1);
+}
+
+void OnFileDropped(const std::string& path) {
+  if (!EditorModeFlag) return;  // the window takes drops only in editor mode
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos) return;
+  const std::string extension = name.substr(dot);
+  GameObject* selected = Selected();
+  if (extension == ".ogg" || extension == ".wav") {
+    const std::string root = ResourceRoot.empty() ? std::string(".") : ResourceRoot;
+    CopyDroppedFile(path, std::filesystem::path(root) / "Resources" / "Sounds" / name, "Sound drop file error");
+    if (selected && selected->audioSource) selected->audioSource->AddClip(name);
+  } else if (extension == ".png" || extension == ".dds") {
+    CopyDroppedFile(path, std::filesystem::path("Sprites") / name, "Sprite drop file error");
+    if (selected && selected->spriteRenderer) {
+      selected->spriteRenderer->spriteFile = name;
+      auto it = FactoryInstance->textureIds.find(name);
+      if (it != FactoryInstance->textureIds.end()) selected->spriteRenderer->textureId = static_cast<uint32_t>(it->second);
+    }
+  }
+}
+
+void BeginFrame() {
+  Editor.gui.leftReleased = false;
+  Editor.gui.leftDoubleClicked = false;
+}
+
+void Reset() {
+  ClearHistory();
+  Editor = EditorStateRecord{};
+}
 
 }  // namespace editor
