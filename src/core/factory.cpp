@@ -141,6 +141,7 @@ GameObject* Factory::InstantiateCopy(const GameObject& source) {
 GameObject* Factory::InstantiateCopyAt(const GameObject& source, Vec2 position) {
   GameObject* copy = source.Instantiate();
   if (copy->transform) copy->transform->position = position;
+  copy->SyncBounds();  // the bounds follow the new place at once
   copy->m_IsActive = 1;
   Track(copy);
   ++objectCounter;

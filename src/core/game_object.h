@@ -59,6 +59,7 @@ class GameObject : public Component {
   void CacheComponent(Component* component);
   // Brings the sprite and collider bounds to the transform.
   void SyncBounds();
+  using Component::SyncBounds;  // the per-component form stays visible
 
   // Component lookup by kind, walking the components map in key order.
   template <typename T>
