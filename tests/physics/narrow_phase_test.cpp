@@ -107,7 +107,9 @@ TEST(CollidePolygons, GapsAndOverlapsOfTwoUnitBoxes) {
     CollidePolygons(m, ba, ta, bb, tb);
     EXPECT_EQ(m.pointCount, c.points) << c.name;
     EXPECT_FLOAT_EQ(m.points[0].normalImpulse, 0.25f) << c.name << ": impulses stay on the point index";
-    if (c.points) EXPECT_EQ(m.type, c.type) << c.name;
+    if (c.points) {
+      EXPECT_EQ(m.type, c.type) << c.name;
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+#include <cstdlib>
 // Text and particles drawn in a real window (Xvfb, Mesa's software GL) and
 // read back pixel by pixel.
 #include <GL/glew.h>
@@ -26,6 +27,8 @@ platform::Platform* sharedPlatform = nullptr;
 class PixelTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display: the pixel tests run under tools/test.sh";
     ASSERT_EQ(chdir(MARROWIN_SOURCE_DIR), 0);  // shaders/ and Sprites/ of the repository
     if (sharedPlatform) {
       platform::Install(std::unique_ptr<platform::Platform>(sharedPlatform));
