@@ -9,9 +9,8 @@ namespace render_gl {
 
 // True when a GL context is current and GLEW's entry points are loaded.
 bool ContextReady();
-// Compiles and links the two files; compile and link errors go to the
-// console log and standard output with the file name. 0 when nothing could
-// be built.
+// The program of the two files, built by Shader (which reports read,
+// compile and link errors); 0 without a context.
 unsigned LoadProgram(const std::string& vertexPath, const std::string& fragmentPath);
 
 }  // namespace render_gl
