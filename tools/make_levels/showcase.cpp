@@ -38,6 +38,7 @@ MW_LEVEL("Main_Menu.txt", 10, [](LevelKit& kit) {
 
 MW_LEVEL("Level0.txt", 10, [](LevelKit& kit) {
   TileFloors();
+  kit.Place("Backdrop", 0, 0).Scale(64, 18).Line("SpriteRenderer", "frameX: 0.5");
   kit.Place("Torch", -6, -2.5f);
   kit.Place("Knight", -3, -2.5f).Line("SpriteRenderer", "animName: KnightWalk")
       .Line("SpriteRenderer", "animationNum: 1").Line("SpriteRenderer", "animTime: 0.12");
