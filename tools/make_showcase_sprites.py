@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the sprites of the menu and first level set pieces into Sprites/.
+"""Draws the sprites of the menu and first level scenery into Sprites/.
 
 Standard library only (the PNG writer of make_sprites.py). Run from anywhere:
 python3 tools/make_showcase_sprites.py
@@ -8,7 +8,7 @@ python3 tools/make_showcase_sprites.py
   Crate.png     32 x 32   a wooden crate with a bound frame
   Sign.png      32 x 32   a wooden signpost
   Rune.png      64 x 64   a translucent ward circle, the mark of a trigger zone
-  Backdrop.png  256 x 144 the cavern wall behind every set piece
+  Backdrop.png  256 x 144 the cavern wall behind the scenery
 """
 import math
 import os

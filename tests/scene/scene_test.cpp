@@ -189,7 +189,7 @@ class ShippedScenes : public testing_support::GameFixture {};
 TEST_F(ShippedScenes, StartSceneLoadsAndEveryShippedSceneWritesBackUnchanged) {
   ASSERT_EQ(Start(), 0);
   EXPECT_EQ(CurrentSceneFile, "Main_Menu.txt");
-  // The base layout comes first; set pieces follow it.
+  // The base layout comes first; the scenery and props follow it.
   const std::vector<std::string> names = Names(*FactoryInstance);
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), (std::vector<std::string>{"Floor", "Title"}));

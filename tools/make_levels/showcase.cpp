@@ -1,4 +1,4 @@
-// The set pieces of the menu and the first level: the cavern backdrop, ember
+// The scenery and props of the menu and the first level: the cavern backdrop, ember
 // braziers, the knight, the signpost whose dialogue runs under the floor,
 // crates dropped through a ward circle onto the floor, the scene's music and
 // the menu's chimes.
