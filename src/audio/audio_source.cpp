@@ -10,8 +10,10 @@
 
 namespace {
 
+// A record's type line comes before its name: a clip without a name yet has
+// nothing to load (the folder itself is no sound).
 void Load(int type, const std::string& name) {
-  if (!SoundSystemInstance) return;
+  if (!SoundSystemInstance || name.empty()) return;
   if (type == 0) SoundSystemInstance->LoadSFX(name);
   if (type == 1) SoundSystemInstance->LoadBGM(name);
 }

@@ -114,6 +114,7 @@ class AudioGame : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(Start(), 0);
+    ClearScene();
     sounds = data.Path("Resources/Sounds/");
   }
   // An object with an AudioSource of the given clips (name, type).
@@ -158,6 +159,20 @@ TEST_F(AudioGame, PlayOnStartPlaysTheFirstMarkedClipOnceEvenWhenInactive) {
   for (int i = 0; i < 40; ++i) Frame();
   EXPECT_EQ(M().PlayingVoices(), 0);
   EXPECT_TRUE(object->audioSource->playedOnStart);
+}
+
+TEST_F(AudioGame, AMusicRecordLoadsItsFileOnceItsNameIsRead) {
+  // The writer puts the type line before the name: switching a nameless
+  // record to music must not try to load the sound folder itself.
+  WriteTone(sounds + "m300.wav", 300.0, 0.5);
+  testing::internal::CaptureStdout();
+  AudioSource source = ReadBlock("AudioClip:\nsoundType: BGM\nplayOnStart: 0\nvolume:1\nclipName: m300.wav\n---\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  ASSERT_EQ(source.clips.size(), 1u);
+  EXPECT_EQ(source.clips[0]->soundType, 1);
+  EXPECT_EQ(SoundSystemInstance->sounds[0].count(sounds), 0u);
+  ASSERT_EQ(SoundSystemInstance->sounds[1].count(sounds + "m300.wav"), 1u);
+  EXPECT_NE(SoundSystemInstance->sounds[1].at(sounds + "m300.wav"), nullptr);
 }
 
 TEST_F(AudioGame, StopOnAnEffectStopsTheLastEffectStartedAndBadIndicesAreReported) {

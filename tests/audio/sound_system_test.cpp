@@ -17,6 +17,7 @@ class SoundTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(Start(), 0);
+    ClearScene();
     ASSERT_NE(SoundSystemInstance, nullptr);
     sounds = data.Path("Resources/Sounds/");
   }

@@ -55,6 +55,7 @@ class PhysicsInGame : public testing_support::GameFixture {
 
 TEST_F(PhysicsInGame, BoxDropsLandsAndRestsOnTerrainThroughTheFrame) {
   ASSERT_EQ(Start(), 0);
+  ClearScene();
   ASSERT_NE(PhysicsWorldInstance, nullptr);
   GameObject* ground = Spawn("Ground", "TERRAIN", Vec2(0, -10), Vec2(20, 1), {"m_BodyType: 2"});
   GameObject* crate = Spawn("Crate", "ENEMY", Vec2(0, -7), Vec2(1, 1),
@@ -79,6 +80,7 @@ TEST_F(PhysicsInGame, BoxDropsLandsAndRestsOnTerrainThroughTheFrame) {
 
 TEST_F(PhysicsInGame, SlowMotionLeavesThePlayerOnFullRate) {
   ASSERT_EQ(Start(), 0);
+  ClearScene();
   GameObject* enemy = Spawn("Drone", "ENEMY", Vec2(-5, 50), Vec2(1, 1), {"m_BodyType: 0", "m_GravityScale: 1"});
   GameObject* player = Spawn("Hero", "PLAYER", Vec2(5, 50), Vec2(1, 1), {"m_BodyType: 0", "m_GravityScale: 1"});
   GameTime.timeScale = 0.1f;

@@ -161,12 +161,21 @@ TEST_F(EnemyInGame, SteersWithHorizontalAndSpawnsCratesWithFire2) {
   const int crates = static_cast<int>(FindObjectsByName("Crate").size());
   Platform().KeyDownAt(0, 39);  // right
   Platform().KeyDownAt(0, 79);  // o: Fire2
-  RunFrames(150);               // 2.5 s: one spawn after the first 2 s
+  // 2.5 s: one spawn after the first 2 s. A crate falls once made, so its
+  // place is read on the frame it appears.
+  int spawnFrame = -1;
+  for (int frame = 0; frame < 150; ++frame) {
+    RunFrames(1);
+    const auto now = FindObjectsByName("Crate");
+    if (spawnFrame < 0 && static_cast<int>(now.size()) == crates + 1) {
+      spawnFrame = frame;
+      EXPECT_FLOAT_EQ(now.back()->transform->position.x, 0.0f);
+      EXPECT_NEAR(now.back()->transform->position.y, 3.0f, 0.01f);
+    }
+  }
+  EXPECT_GE(spawnFrame, 119);
   EXPECT_FLOAT_EQ(walker->rigidBody->velocity.x, 10.0f);
-  const auto now = FindObjectsByName("Crate");
-  ASSERT_EQ(static_cast<int>(now.size()), crates + 1);
-  EXPECT_FLOAT_EQ(now.back()->transform->position.x, 0.0f);
-  EXPECT_FLOAT_EQ(now.back()->transform->position.y, 3.0f);
+  ASSERT_EQ(static_cast<int>(FindObjectsByName("Crate").size()), crates + 1);
 }
 
 }  // namespace

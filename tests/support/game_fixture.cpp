@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/factory.h"
+
 namespace fs = std::filesystem;
 
 namespace testing_support {
@@ -59,6 +61,10 @@ int GameFixture::Start(bool renderer) {
   const int rc = app::startup(std::move(options));
   if (rc != 0) platform_ = nullptr;
   return rc;
+}
+
+void GameFixture::ClearScene() {
+  if (FactoryInstance) FactoryInstance->DestroyAllObjects();
 }
 
 int GameFixture::RunFrames(int n) {

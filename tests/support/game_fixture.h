@@ -37,6 +37,9 @@ class GameFixture : public ::testing::Test {
   // Starts the program on the data copy; the platform is scripted.
   // Returns startup's code.
   int Start(bool renderer = false);
+  // Ends every object the start scene made, for tests that build their own
+  // objects and must not hear, hit or count the shipped ones.
+  void ClearScene();
   // Runs n frames; stops early if the loop ended.
   int RunFrames(int n);
   void Stop();
