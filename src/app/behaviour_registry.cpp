@@ -11,6 +11,7 @@
 #include "gameplay/announcer.h"
 #include "gameplay/boss_explosions.h"
 #include "gameplay/camera.h"
+#include "gameplay/camera_regions.h"
 #include "gameplay/difficulty.h"
 #include "gameplay/drone_arena.h"
 #include "gameplay/enemy_behaviour.h"

@@ -4,5 +4,4 @@
 #include "core/mono_behaviour.h"
 
 MW_PARAMETER_BEHAVIOUR(CameraBehavour)
-MW_PARAMETER_BEHAVIOUR(CameraBehaviourV2)
 MW_PARAMETER_BEHAVIOUR(ScrollingBG)

@@ -22,7 +22,12 @@ const std::map<std::string, Setter>& KeyTable() {
       {"m_GameObject", [](SpriteRenderer& s, const std::string& l) {
          ParseInt64Field(ParseValue(l), s.gameObjectId, "m_GameObject");
        }},
-      {"animName", [](SpriteRenderer& s, const std::string& l) { s.animName = ParseValue(l); }},
+      {"animName", [](SpriteRenderer& s, const std::string& l) {
+         // A line read from "\r\r\n" text keeps carriage returns; a name
+         // never ends in one, so it writes back as it reads.
+         s.animName = ParseValue(l);
+         while (!s.animName.empty() && s.animName.back() == '\r') s.animName.pop_back();
+       }},
       {"m_Enabled", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.enabled, "m_Enabled"); }},
       {"m_SortingLayerID",
        [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingLayerId, "m_SortingLayerID"); }},
