@@ -117,16 +117,6 @@ def impact_burst():
     return 128, 32, img
 
 
-def spark():
-    img = blank(16, 16)
-    for y in range(16):
-        for x in range(16):
-            d = math.hypot(x + 0.5 - 8, y + 0.5 - 8) / 8.0
-            if d < 1.0:
-                img[y][x] = (255, 255, 255, clamp(255 * (1.0 - d) ** 2))
-    return 16, 16, img
-
-
 def announcer():
     img = blank(128, 64)
     robe, face, dark = (70, 60, 130), (235, 205, 170), (30, 20, 40)
