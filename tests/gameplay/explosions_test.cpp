@@ -149,18 +149,18 @@ TEST_F(ExplosionGame, OneShotEffectsRunOnPlainTimeAndEndOnTheirOwn) {
     auto* fx = fxObject->GetComponent<ExplosionFX>();
     fx->SetParameter("TimeTillDestroy", 3.0f);  // Start resets it to 1 s
     GameObject* sprite = Spawn("Explosion", Vec2(0, 0));
-    auto* boom = sprite->GetComponent<Explosion>();
+    ASSERT_NE(sprite->GetComponent<Explosion>(), nullptr);
+    const ObjectHandle spriteHandle(sprite);
     RunFrames(1);
     EXPECT_NEAR(sprite->spriteRenderer->colour[3], 1.0f - GameTime.dt / 0.5f, 1e-5f) << scale;
     int gone = 0, ended = 0;
     for (int frame = 2; frame <= 90; ++frame) {
       RunFrames(1);
-      if (!gone && sprite->m_IsActive == 0) gone = frame;
+      if (!gone && !spriteHandle) gone = frame;  // ended and swept in that frame
       if (!ended && fx->Param("Ended") != 0.0f) ended = frame;
       if (gone) break;
     }
     EXPECT_NEAR(gone, 31, 1) << scale;
-    EXPECT_EQ(boom->elapsed > boom->duration, true);
     RunFrames(40);
     EXPECT_NEAR(fx->Param("TimeElapsed"), 1.0f, 0.02f) << scale;
     EXPECT_NE(fx->Param("Ended"), 0.0f) << scale;
