@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
+#include "gameplay/difficulty_adjusters.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
@@ -128,6 +129,7 @@ void LoadSpriteTextures() { OpenglSystemInstance->LoadSpriteTextures(); }
 void LoadDifficultyData() {
   ResetDdaStatistics();
   LoadDDAAverages();
+  InitDDAComputationObjects();
 }
 
 void AudioSourcesPlayOnStart(GameObject& object) {

@@ -2,10 +2,40 @@
 #pragma once
 
 #include "core/mono_behaviour.h"
+#include "render/sprite_renderer.h"
 
-MW_PARAMETER_BEHAVIOUR(PlayerController)
+// Least form: the fields hazards set and read until the controller is built.
+class PlayerController : public MonoBehaviour {
+  MW_BEHAVIOUR(PlayerController)
+
+ public:
+  PlayerController() : MonoBehaviour("PlayerController") {}
+  bool hitPending = false;    // a hit waits for the controller's own handling
+  bool invulnerable = false;  // hits are ignored while set
+};
 MW_PARAMETER_BEHAVIOUR(ComboController)
-MW_PARAMETER_BEHAVIOUR(PlayerHealth)
+// Least form: the points and the hit that takes one.
+class PlayerHealth : public MonoBehaviour {
+  MW_BEHAVIOUR(PlayerHealth)
+
+ public:
+  PlayerHealth() : MonoBehaviour("PlayerHealth") {}
+  // One point less unless noDamage; at 0 the player is dead. The HUD frame
+  // shows the points left.
+  void TakeHit() {
+    if (noDamage) return;
+    health -= 1;
+    if (health <= 0) {
+      health = 0;
+      dead = true;
+    }
+    if (owner && owner->spriteRenderer) owner->spriteRenderer->frameColumn = health;
+  }
+  int health = 3;
+  int maxHealth = 3;
+  bool dead = false;
+  bool noDamage = false;
+};
 MW_PARAMETER_BEHAVIOUR(Dash)
 MW_PARAMETER_BEHAVIOUR(FakeCast)
 MW_PARAMETER_BEHAVIOUR(SkillController)
