@@ -348,6 +348,14 @@ TEST_F(PlatformGame, ShippedPlatformLevelsRunCleanly) {
     RunFrames(60 * 6);
     EXPECT_EQ(LogWindow::Instance().Text(), "");
   }
+  // Leaving the level destroys its platforms at full time scale; the debris
+  // and copies that makes stay behind with the old scene.
+  ASSERT_TRUE(FactoryInstance->LoadScene("Level6.txt", false));
+  ASSERT_TRUE(FactoryInstance->LoadScene("Level0.txt", false));
+  EXPECT_EQ(Count("ChunksSpawn"), 0u);
+  EXPECT_TRUE(FactoryInstance->delayedSpawns.empty());
+  RunFrames(60 * 4);
+  EXPECT_EQ(Count("BreakablePlatform") + Count("TimedPlatform") + Count("ChunksSpawn"), 0u);
 }
 
 }  // namespace
