@@ -5,11 +5,8 @@
 
 MW_PARAMETER_BEHAVIOUR(TemporaryBehaviour)
 MW_PARAMETER_BEHAVIOUR(WeightedBehaviour)
-MW_PARAMETER_BEHAVIOUR(CollapsingBehaviour)
-MW_PARAMETER_BEHAVIOUR(BreakingBehaviour)
 MW_PARAMETER_BEHAVIOUR(SpringPlatformBehaviour)
 MW_PARAMETER_BEHAVIOUR(WeightedPlatformBehaviour)
-MW_PARAMETER_BEHAVIOUR(BreakablePlatformBehaviour)
 MW_PARAMETER_BEHAVIOUR(PlatformPathFollow)
 MW_PARAMETER_BEHAVIOUR(MovingPlatforms)
 MW_PARAMETER_BEHAVIOUR(OneWayPlatformBehaviour)

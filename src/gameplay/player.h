@@ -12,6 +12,7 @@ class PlayerController : public MonoBehaviour {
   PlayerController() : MonoBehaviour("PlayerController") {}
   bool hitPending = false;    // a hit waits for the controller's own handling
   bool invulnerable = false;  // hits are ignored while set
+  bool isGrounded = false;  // the ground probes find "TERRAIN" under the feet
 };
 MW_PARAMETER_BEHAVIOUR(ComboController)
 // Least form: the points and the hit that takes one.
@@ -39,7 +40,14 @@ class PlayerHealth : public MonoBehaviour {
 MW_PARAMETER_BEHAVIOUR(Dash)
 MW_PARAMETER_BEHAVIOUR(FakeCast)
 MW_PARAMETER_BEHAVIOUR(SkillController)
-MW_PARAMETER_BEHAVIOUR(SkillControllerV2)
+// Least form until the skills land: what other behaviours read.
+class SkillControllerV2 : public MonoBehaviour {
+  MW_BEHAVIOUR(SkillControllerV2)
+
+ public:
+  SkillControllerV2() : MonoBehaviour("SkillControllerV2") {}
+  bool isSlamming = false;  // from a ground pound started in the air until the slam ends
+};
 MW_PARAMETER_BEHAVIOUR(SkillDictionary)
 MW_PARAMETER_BEHAVIOUR(SkillUnlock)
 MW_PARAMETER_BEHAVIOUR(SkillCharges)

@@ -1,5 +1,6 @@
 #include "scene/scene_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/factory.h"
 #include "core/mono_behaviour.h"
 #include "core/read_context.h"
+#include "core/timer.h"
 #include "core/tokeniser.h"
 #include "scene/prefab_io.h"
 #include "scene/resource_folders.h"
@@ -128,6 +130,19 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
   factory.reloading = false;
   factory.SetDeferFree(true);
   factory.DestroyInactiveObjects(true);
+  // Objects that OnDestroy calls made during the sweep (debris, respawns)
+  // belong to the scene being left: they go too, without OnDestroy of their
+  // own, instead of being dropped from the list and never freed.
+  std::vector<GameObject*> madeBySweep;
+  for (GameObject* object : factory.liveObjects) {
+    if (std::find(factory.keptObjects.begin(), factory.keptObjects.end(), object) == factory.keptObjects.end()) {
+      madeBySweep.push_back(object);
+    }
+  }
+  const float timeScale = GameTime.timeScale;
+  GameTime.timeScale = 0.0f;
+  for (GameObject* object : madeBySweep) factory.DestroyObject(object);
+  GameTime.timeScale = timeScale;
   factory.SetDeferFree(false);
   factory.delayedSpawns.clear();
   factory.liveObjects = factory.keptObjects;
