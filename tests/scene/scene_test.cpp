@@ -245,7 +245,10 @@ TEST_F(ShippedScenes, ImmediateLoadFromADoomedObjectLeavesTheWalkSafe) {
   doomed->behaviours["SelfUnloader"] = unloader;
   EXPECT_EQ(RunFrames(3), 3);
   EXPECT_EQ(CurrentSceneFile, "Level0.txt");
-  EXPECT_EQ(Names(*FactoryInstance), (std::vector<std::string>{"Floor", "Crate"}));
+  // The first level's objects, then the HUD its player makes when it starts.
+  EXPECT_EQ(Names(*FactoryInstance),
+            (std::vector<std::string>{"Floor", "CamBound", "Door", "Door", "TextTrigger", "Player", "Transition",
+                                      "PlayerHealth", "TextAdvIndicator", "PlayerSkill"}));
 }
 
 }  // namespace
