@@ -475,3 +475,26 @@ TEST_F(LevelSequence, EveryLevelShipsWithTheObjectsTheSequenceNeeds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ground probes: standing on the floor finds "TERRAIN"; in the air they
+// find nothing. Entering a "CheckPoint" remembers it.
+TEST_F(LevelSequence, ThePlayerIsGroundedOnTheFloorAndRemembersCheckpoints) {
+  StartAt("Level5.txt");
+  RunFrames(60);
+  GameObject* player = PlayerObject();
+  auto* controller = player->GetComponent<PlayerController>();
+  EXPECT_TRUE(controller->isGrounded);
+  EXPECT_NEAR(player->transform->position.y, -3.0f, 0.1f);
+  player->transform->position.y = 4.0f;
+  player->rigidBody->velocity = Vec2(0.0f, 0.0f);
+  RunFrames(1);
+  EXPECT_FALSE(controller->isGrounded);
+  GameObject checkpoint;
+  checkpoint.m_TagString = "CheckPoint";
+  controller->OnTriggerEnter(&checkpoint);
+  EXPECT_FALSE(controller->lastCheckpoint.Empty());
+}
+
+}  // namespace
