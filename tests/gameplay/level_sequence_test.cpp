@@ -300,9 +300,10 @@ TEST_P(SideTrip, LoadsOpensAndReturnsAtOneTwoAndFourSeconds) {
   EXPECT_TRUE(camera->tracking);
   EXPECT_EQ(camera->trackedObject.Get(), gate);
   RunFrames(two - one - 1);
+  EXPECT_EQ(manager->gate.Get(), gate);
   EXPECT_EQ(gate->m_IsActive, 1);
   RunFrames(1);
-  EXPECT_EQ(gate->m_IsActive, 0);
+  EXPECT_EQ(manager->gate.Get(), nullptr);  // opened: inactive, and swept at the frame's end
   EXPECT_TRUE(camera->trackedObject.Empty());
   EXPECT_EQ(manager->gates.at("Level6.txt"), std::vector<std::string>{"Gate-Level5.txt"});
   RunFrames(four - two - 1);
