@@ -6,6 +6,9 @@
 #include "core/timer.h"
 #include "core/transform.h"
 #include "gameplay/player.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/player_health.h"
+#include "gameplay/skill_controller_v2.h"
 #include "physics/collider.h"
 
 bool IsPounding(const GameObject* other) {

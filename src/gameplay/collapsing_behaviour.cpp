@@ -5,6 +5,9 @@
 #include "core/transform.h"
 #include "gameplay/breakable_platform_behaviour.h"
 #include "gameplay/player.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/player_health.h"
+#include "gameplay/skill_controller_v2.h"
 #include "physics/collider.h"
 #include "render/sprite_renderer.h"
 

@@ -9,6 +9,9 @@
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
 #include "gameplay/player.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/player_health.h"
+#include "gameplay/skill_controller_v2.h"
 #include "physics/raycast.h"
 
 namespace {
@@ -17,13 +20,10 @@ const Vec2 kFarPoint(std::numeric_limits<float>::max(), std::numeric_limits<floa
 
 // The player's health: on the player itself, else the live object that
 // carries it (the HUD object).
+// The player's health lives on its HUD object, which its controller holds.
 PlayerHealth* FindPlayerHealth(GameObject& player) {
-  if (auto* health = player.GetComponent<PlayerHealth>()) return health;
-  if (!FactoryInstance) return nullptr;
-  for (GameObject* object : FactoryInstance->liveObjects) {
-    if (auto* health = object->GetComponent<PlayerHealth>()) return health;
-  }
-  return nullptr;
+  if (const PlayerController* controller = player.GetComponent<PlayerController>()) return controller->Health();
+  return player.GetComponent<PlayerHealth>();
 }
 }  // namespace
 
@@ -92,7 +92,7 @@ void ALaserDanger::HitPlayer(GameObject& player) {
   // The pending hit also goes through the controller's own hit handling,
   // which takes a further point: a ray costs the player two points in all.
   controller->hitPending = true;
-  if (controller->invulnerable) return;
+  if (controller->isInvulnerable) return;
   if (PlayerHealth* health = FindPlayerHealth(player)) health->TakeHit();
   DdaCounters.LaserDamage += 1;
 }

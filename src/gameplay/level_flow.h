@@ -3,5 +3,4 @@
 
 #include "core/mono_behaviour.h"
 
-MW_PARAMETER_BEHAVIOUR(SceneManager)
 MW_PARAMETER_BEHAVIOUR(MainMenuController)

@@ -1,13 +1,14 @@
 #include "gameplay/player_facing.h"
 
 #include "core/game_object.h"
-#include "render/sprite_renderer.h"
+#include "gameplay/player_controller.h"
 
-// The player's sprite is mirrored exactly while it faces left.
+// The facing is the player controller's; an object without one faces right.
 int PlayerFacing(const GameObject& player) {
-  return player.spriteRenderer && player.spriteRenderer->flipX ? -1 : 1;
+  const PlayerController* controller = player.GetComponent<PlayerController>();
+  return controller ? controller->facing : 1;
 }
 
 void SetPlayerFacing(GameObject& player, int facing) {
-  if (player.spriteRenderer) player.spriteRenderer->flipX = facing != 1;
+  if (PlayerController* controller = player.GetComponent<PlayerController>()) controller->facing = facing;
 }

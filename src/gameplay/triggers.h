@@ -3,11 +3,8 @@
 
 #include "core/mono_behaviour.h"
 
-MW_PARAMETER_BEHAVIOUR(TextTriggerUIBehaviour)
 MW_PARAMETER_BEHAVIOUR(EndBehaviour)
 MW_PARAMETER_BEHAVIOUR(TriggerZone)
-MW_PARAMETER_BEHAVIOUR(TriggerLogic)
-MW_PARAMETER_BEHAVIOUR(SwitchLogic)
 MW_PARAMETER_BEHAVIOUR(WinTriggerBehaviour)
 MW_PARAMETER_BEHAVIOUR(CamActionTrigger)
 MW_PARAMETER_BEHAVIOUR(Miniboss2Switch)

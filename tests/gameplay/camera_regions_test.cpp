@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/timer.h"
 #include "gameplay/camera_regions.h"
+#include "gameplay/player_controller.h"
 #include "gameplay/player_facing.h"
 #include "gameplay_support.h"
 
@@ -31,10 +32,15 @@ class CameraRegions : public GameplayRun {
     return o->GetComponent<CameraBehaviourV2>();
   }
 
-  // The player: a body without a collider, so only the test moves it.
+  // The player: a body without a collider, so only the test moves it, and
+  // the controller that holds its facing.
   GameObject* Player(Vec2 at) {
     GameObject* p = Bare("Player", "PLAYER", at);
     Solid(p, 0, false, false);
+    auto* controller = new PlayerController();
+    controller->owner = p;
+    controller->started = true;  // no HUD of its own: the camera reads only the facing
+    p->behaviours["PlayerController"] = controller;
     return p;
   }
 };
@@ -124,15 +130,17 @@ TEST_F(CameraRegions, WalkingIntoTheNextRegionSnapsOnceAtTheBorder) {
 
 TEST_F(CameraRegions, TheTutorialSceneSnapsAtStartAndNeverFollows) {
   ASSERT_TRUE(FactoryInstance->LoadScene("Level0.txt", false));
-  GameObject* player = Player(Vec2(-5, 0));
-  CameraBehaviourV2* region = Region(Vec2(0, 0));
+  GameObject* player = FindWithTag("PLAYER");
+  ASSERT_NE(player, nullptr);
+  CameraBehaviourV2* region = GetComponentOf<CameraBehaviourV2>(FindWithTag("CAMBOUND"));
+  ASSERT_NE(region, nullptr);
   RunFrames(1);
   EXPECT_FALSE(region->followEnabled);
-  EXPECT_NEAR(CameraState.x, -5.0f, 1e-5);
-  player->transform->position = Vec2(8, 3);
+  const float x = CameraState.x, y = CameraState.y;
+  player->transform->position = player->transform->position + Vec2(13, 3);
   RunFrames(30);
-  EXPECT_NEAR(CameraState.x, -5.0f, 1e-5);
-  EXPECT_NEAR(CameraState.y, 0.0f, 1e-5);
+  EXPECT_NEAR(CameraState.x, x, 1e-5);
+  EXPECT_NEAR(CameraState.y, y, 1e-5);
 }
 
 TEST_F(CameraRegions, SnapCentresOnTheTargetAndKeepsItsLastPointWhenItGoes) {

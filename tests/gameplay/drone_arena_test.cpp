@@ -228,7 +228,8 @@ TEST_F(DroneGame, DisplayStartsOnAnArmedStartZoneAndBothDronesStopAtTheEnd) {
 // The shipped course: its pieces find each other in the scene as laid out.
 TEST_F(DroneGame, ShippedCourseReleasesAndTimesTheBall) {
   ASSERT_TRUE(FactoryInstance->LoadScene("Level16.txt", false));
-  GameObject* hero = Hero(Vec2(-40, 40));
+  GameObject* hero = FindWithTag("PLAYER");  // the level's own player
+  ASSERT_NE(hero, nullptr);
   LogWindow::Instance().Clear();
   RunFrames(2);
   GameObject* start = FindByGameObjectName("DroneStart");

@@ -6,8 +6,12 @@
 
 #include "core/factory.h"
 #include "core/game_object.h"
+#include "core/handle.h"
 #include "core/transform.h"
 #include "gameplay/player.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/player_health.h"
+#include "gameplay/skill_controller_v2.h"
 #include "support/game_fixture.h"
 
 namespace hazard_test {
@@ -47,6 +51,8 @@ class HazardGame : public testing_support::GameFixture {
     hud->m_Name = "PlayerHealth";
     hud->m_IsActive = 1;
     health = Add<PlayerHealth>(hud);
+    controller->healthHud = ObjectHandle(hud);
+    controller->started = true;  // its HUD is this one, not one of its own making
     return p;
   }
   GameObject* Spawn(const std::string& prefab, Vec2 at) {

@@ -94,16 +94,16 @@ TEST_F(LaserGame, APlayerInTwoRaysLosesAPointPerRayAndTheHitStaysPending) {
   EXPECT_EQ(laser->rayLengths[1], 10.0f);
 
   controller->hitPending = false;
-  controller->invulnerable = true;
+  controller->isInvulnerable = true;
   RunFrames(5);
   EXPECT_EQ(health->health, 1);
   EXPECT_EQ(DdaCounters.LaserDamage, 2u);
   EXPECT_TRUE(controller->hitPending);  // set even while invulnerable
 
-  controller->invulnerable = false;
+  controller->isInvulnerable = false;
   RunFrames(1);
   EXPECT_EQ(health->health, 0);
-  EXPECT_TRUE(health->dead);
+  EXPECT_TRUE(health->isDead);
 }
 
 TEST_F(LaserGame, StartOffsetCountsUnscaledTimeAndADisabledLaserParksItsMarkers) {

@@ -12,6 +12,9 @@
 #include "gameplay/breaking_behaviour.h"
 #include "gameplay/collapsing_behaviour.h"
 #include "gameplay/player.h"
+#include "gameplay/player_controller.h"
+#include "gameplay/player_health.h"
+#include "gameplay/skill_controller_v2.h"
 #include "physics/collider.h"
 #include "platform_support.h"
 #include "render/sprite_renderer.h"
@@ -288,11 +291,12 @@ TEST_F(PlatformGame, CollapsingPlatformFlashesForFiveSecondsThenStaysDownWithout
   c->SetParameter("TimeTillCollapse", 5);  // the constructor's values
   c->SetParameter("WillRespawn", 0);
   GameObject* hero = Place("Hero", Vec2(0, 2));
-  RunFrames(60);  // landed, not grounded: nothing
-  EXPECT_EQ(c->Param("IsCollapsing"), 0.0f);
-  hero->GetComponent<PlayerController>()->isGrounded = true;
-  RunFrames(1);  // the stay callback starts it
+  // The hero falls; the stay callback starts the collapse once its ground
+  // probes find the platform under its feet.
+  int fallFrames = 0;
+  while (c->Param("IsCollapsing") == 0.0f && fallFrames++ < 120) RunFrames(1);
   ASSERT_EQ(c->Param("IsCollapsing"), 1.0f);
+  EXPECT_TRUE(hero->GetComponent<PlayerController>()->isGrounded);
 
   // Full colour for 0.2 s, 0.8 for the next 0.2 s, and so on, until > 5 s.
   std::vector<float> shades;

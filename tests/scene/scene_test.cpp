@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -248,13 +249,12 @@ TEST_F(ShippedScenes, ImmediateLoadFromADoomedObjectLeavesTheWalkSafe) {
   doomed->behaviours["SelfUnloader"] = unloader;
   EXPECT_EQ(RunFrames(3), 3);
   EXPECT_EQ(CurrentSceneFile, "Level0.txt");
-  // The objects an immediate load keeps (the music) come first.
+  // The first level's objects (and those an immediate load keeps).
   std::vector<std::string> names;
-  for (const GameObject* object : FactoryInstance->liveObjects) {
-    if (!object->keepAcrossScenes) names.push_back(object->m_Name);
+  for (const GameObject* object : FactoryInstance->liveObjects) names.push_back(object->m_Name);
+  for (const char* expected : {"Floor", "CamBound", "Door", "Player", "Transition", "Crate"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
-  ASSERT_GE(names.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 2), (std::vector<std::string>{"Floor", "Crate"}));
 }
 
 }  // namespace

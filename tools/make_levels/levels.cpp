@@ -1,0 +1,50 @@
+// The title scene and the 23 levels of the sequence as first plain levels:
+// the player (with its SceneManager), the fade screen, the entrance door
+// tagged "In", the exit door tagged with the next level's key, the camera
+// region and a floor to stand on.
+#include <string>
+#include <vector>
+
+#include "level_kit.h"
+
+namespace {
+
+const std::vector<std::string> kSequence = {
+    "Level0.txt",  "Level1v2.txt", "Level3v2.txt", "Level5.txt",          "Level6.txt",         "Level7.txt",
+    "Level19.txt", "Level20.txt",  "Level8.txt",   "Level9.txt",          "Level10.txt",        "Level11.txt",
+    "Level12.txt", "Level13.txt",  "Level14.txt",  "Level15.txt",         "Level16.txt",        "slowmo2.txt",
+    "Level17.txt", "miniboss1.txt", "minibosslaserball.txt", "minibossArena.txt", "LevelWin.txt"};
+
+// Floor top at y = -3.5; doors are 3 high and stand on it.
+constexpr float kDoorY = -2.0f;
+constexpr float kEntranceX = -20.0f;
+constexpr float kExitX = 20.0f;
+
+void PlainLevel(LevelKit& kit, const std::string& nextKey, const std::string& scene) {
+  kit.Place("Floor", 0, -4).Scale(60, 1);
+  kit.Place("CamBound", 0, 0).Scale(60, 30);
+  // The entrance opens to the right: the player is put on its right edge.
+  kit.Place("Door", kEntranceX, kDoorY).Tag("In").Line("SpriteRenderer", "m_FlipX: 1");
+  kit.Place("Door", kExitX, kDoorY).Tag(nextKey);
+  if (scene == "Level0.txt") kit.Place("TextTrigger", 8, kDoorY);
+  if (scene == "Level20.txt") kit.Place("GameController", 0, 0);
+  kit.Place("Player", kEntranceX + 1, -3);
+  kit.Place("Transition", 0, 0);
+}
+
+const bool kLevelsRegistered = [] {
+  for (size_t i = 0; i < kSequence.size(); ++i) {
+    const std::string scene = kSequence[i];
+    // The last level's door leads back to the title.
+    const std::string next = i + 1 < kSequence.size() ? kSequence[i + 1] : "Main_Menu.txt";
+    RegisterLevelPiece(scene, 0, [scene, next](LevelKit& kit) { PlainLevel(kit, next, scene); });
+  }
+  return true;
+}();
+
+}  // namespace
+
+MW_LEVEL("Main_Menu.txt", 0, [](LevelKit& kit) {
+  kit.Place("Floor", 0, -4).Scale(30, 1);
+  kit.Place("Title", 0, 2);
+});
