@@ -131,7 +131,7 @@ class Platform {
   virtual std::string GetClipboard() = 0;
   virtual void SetClipboard(const std::string& text) = 0;
 
-  // Audio output. OpenAudio may fall back to a silent device; spec says which.
+  // Audio output. OpenAudio may fall back to a silent device; `got.real` says which.
   virtual bool OpenAudio(const AudioSpec& wanted, AudioCallback callback, AudioSpec& got) = 0;
   virtual void CloseAudio() = 0;
   virtual void LockAudio() = 0;
