@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/camera_state.h"
@@ -22,23 +23,25 @@ struct Entry {
   bool wild;             // box not finite: paired with everyone
   bool big;              // spans too many hash cells: paired by a scan
   double lo[2], hi[2];
-  int64_t cellLo[2], cellHi[2];
 };
 
 struct Item {
-  int64_t cx, cy;
+  float loX, hiX, loY, hiY;  // the reach box, rounded outwards
   int32_t entry;
+  int32_t firstStrip;
+  int32_t strip;
 };
 
-struct Slot {
-  const GameObject* key;
-  int32_t entry;
+struct RecordSlot {
+  uint64_t mark;
+  const GameObject* a;
+  const GameObject* b;
+  CollisionPairMapType::iterator record;
 };
 
 // Everything kept between searches so a running scene does not allocate.
 struct Buffers {
   std::vector<Entry> entries;
-  std::vector<Slot> slots;  // object -> entry, open addressing
   std::vector<int32_t> bigEntries;
   std::vector<double> sizes;
   std::vector<Item> items;
@@ -46,6 +49,7 @@ struct Buffers {
   std::vector<int32_t> bucketStart;
   std::vector<std::pair<GameObject*, GameObject*>> hits;
   std::vector<CollisionPairMapType::iterator> tested;
+  std::vector<RecordSlot> recordSlots;  // tested records by their objects; valid when marked this search
   uint64_t search = 0;
   PairSearchStats stats;
 };
@@ -53,47 +57,6 @@ struct Buffers {
 Buffers& Scratch() {
   static Buffers buffers;
   return buffers;
-}
-
-size_t HashPointer(const GameObject* p) {
-  uint64_t x = reinterpret_cast<uintptr_t>(p);
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return static_cast<size_t>(x);
-}
-
-size_t HashCell(int64_t x, int64_t y) {
-  uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ (static_cast<uint64_t>(y) + 0x632BE59BD9B4E019ULL) *
-                                                                        0xC2B2AE3D27D4EB4FULL;
-  h ^= h >> 29;
-  return static_cast<size_t>(h);
-}
-
-// Returns false when the object is in the live list twice.
-bool InsertSlot(Buffers& s, const GameObject* object, int32_t entry) {
-  const size_t mask = s.slots.size() - 1;
-  for (size_t i = HashPointer(object) & mask;; i = (i + 1) & mask) {
-    if (!s.slots[i].key) {
-      s.slots[i] = Slot{object, entry};
-      return true;
-    }
-    if (s.slots[i].key == object) return false;
-  }
-}
-
-int32_t FindSlot(const Buffers& s, const GameObject* object) {
-  const size_t mask = s.slots.size() - 1;
-  for (size_t i = HashPointer(object) & mask;; i = (i + 1) & mask) {
-    if (!s.slots[i].key) return -1;
-    if (s.slots[i].key == object) return s.slots[i].entry;
-  }
-}
-
-size_t PowerOfTwoAtLeast(size_t n) {
-  size_t p = 16;
-  while (p < n) p <<= 1;
-  return p;
 }
 
 // The box of everything the shape tests can reach from this body in one
@@ -131,6 +94,37 @@ bool ReachOf(const GameObject& o, double dt, double lo[2], double hi[2]) {
   return true;
 }
 
+size_t HashPair(const GameObject* a, const GameObject* b) {
+  uint64_t x = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ULL ^ reinterpret_cast<uintptr_t>(b);
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ULL;
+  x ^= x >> 29;
+  return static_cast<size_t>(x);
+}
+
+// The tested records, found by their two objects without a walk down the map.
+void IndexTested(Buffers& s, uint64_t search) {
+  size_t size = 64;
+  while (size < s.tested.size() * 2) size <<= 1;
+  if (s.recordSlots.size() < size) s.recordSlots.assign(size, RecordSlot{0, nullptr, nullptr, {}});
+  const size_t mask = s.recordSlots.size() - 1;
+  for (auto it : s.tested) {
+    const Collision2D& r = *it->second;
+    size_t i = HashPair(r.objectA, r.objectB) & mask;
+    while (s.recordSlots[i].mark == search) i = (i + 1) & mask;
+    s.recordSlots[i] = RecordSlot{search, r.objectA, r.objectB, it};
+  }
+}
+
+const RecordSlot* FindTested(const Buffers& s, uint64_t search, const GameObject* a, const GameObject* b) {
+  const size_t mask = s.recordSlots.size() - 1;
+  for (size_t i = HashPair(a, b) & mask;; i = (i + 1) & mask) {
+    const RecordSlot& slot = s.recordSlots[i];
+    if (slot.mark != search) return nullptr;
+    if (slot.a == a && slot.b == b) return &slot;
+  }
+}
+
 bool Overlap(const Entry& a, const Entry& b) {
   if (a.wild || b.wild) return true;
   return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1];
@@ -161,15 +155,49 @@ void Consider(Buffers& s, const Entry& a, const Entry& b) {
   if (TestCollisionPair(*first->object, *second->object)) s.hits.emplace_back(first->object, second->object);
 }
 
-int64_t CellIndex(double value, double cell) { return static_cast<int64_t>(std::floor(value / cell)); }
+float Down(double v) {
+  float f = static_cast<float>(v);
+  if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
+}
+float Up(double v) {
+  float f = static_cast<float>(v);
+  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  return f;
+}
 
-// The candidate pairs: bodies whose reach boxes overlap.
+// Items of one strip by their left edge. The live list is mostly in place
+// from one search to the next, so an insertion sort usually has little to
+// do; it hands over to a full sort when it would not.
+void SortStrip(Item* first, Item* last) {
+  int64_t moves = 0;
+  const int64_t budget = 8 * (last - first) + 16;
+  for (Item* i = first + 1; i < last; ++i) {
+    const Item item = *i;
+    Item* j = i;
+    while (j > first && (j - 1)->loX > item.loX) {
+      *j = *(j - 1);
+      --j;
+      if (++moves > budget) {
+        *j = item;
+        std::sort(first, last, [](const Item& a, const Item& b) { return a.loX < b.loX; });
+        return;
+      }
+    }
+    *j = item;
+  }
+}
+
+// The candidate pairs: bodies whose reach boxes overlap. The world is cut
+// into horizontal strips about one body high; each body goes in the strips
+// its box spans, each strip is swept along x, and a pair counts only in the
+// strip where the higher of the two boxes starts.
 void FindCandidates(Buffers& s) {
   const int32_t count = static_cast<int32_t>(s.entries.size());
   s.bigEntries.clear();
   s.sizes.clear();
   for (const Entry& e : s.entries) {
-    if (!e.wild) s.sizes.push_back(std::max(e.hi[0] - e.lo[0], e.hi[1] - e.lo[1]));
+    if (!e.wild) s.sizes.push_back(e.hi[1] - e.lo[1]);
   }
   double cell = 1.0;
   if (!s.sizes.empty()) {
@@ -180,9 +208,10 @@ void FindCandidates(Buffers& s) {
   if (!(cell > 1e-6)) cell = 1e-6;
   s.stats.cellSizeMilli = static_cast<int32_t>(std::min(cell * 1000.0, 2e9));
 
-  // A body that would fill more than 16 cells is paired by a scan instead.
+  // A body more than four strips high is paired by a scan instead.
   constexpr double kMaxSpan = 4.0;
   s.items.clear();
+  int64_t lowest = std::numeric_limits<int32_t>::max(), highest = std::numeric_limits<int32_t>::min();
   for (int32_t i = 0; i < count; ++i) {
     Entry& e = s.entries[i];
     e.big = false;
@@ -190,51 +219,55 @@ void FindCandidates(Buffers& s) {
       s.bigEntries.push_back(i);
       continue;
     }
-    const double spanX = (e.hi[0] - e.lo[0]) / cell, spanY = (e.hi[1] - e.lo[1]) / cell;
-    const double far = std::max({std::fabs(e.lo[0]), std::fabs(e.hi[0]), std::fabs(e.lo[1]), std::fabs(e.hi[1])}) / cell;
-    if (spanX > kMaxSpan || spanY > kMaxSpan || far > 1e15) {
+    const double far = std::max(std::fabs(e.lo[1]), std::fabs(e.hi[1])) / cell;
+    if ((e.hi[1] - e.lo[1]) / cell > kMaxSpan || far > 1e9) {
       e.big = true;
       s.bigEntries.push_back(i);
       continue;
     }
-    for (int k = 0; k < 2; ++k) {
-      e.cellLo[k] = CellIndex(e.lo[k], cell);
-      e.cellHi[k] = CellIndex(e.hi[k], cell);
-    }
-    for (int64_t x = e.cellLo[0]; x <= e.cellHi[0]; ++x) {
-      for (int64_t y = e.cellLo[1]; y <= e.cellHi[1]; ++y) s.items.push_back(Item{x, y, i});
+    const int32_t first = static_cast<int32_t>(std::floor(e.lo[1] / cell));
+    const int32_t last = static_cast<int32_t>(std::floor(e.hi[1] / cell));
+    lowest = std::min<int64_t>(lowest, first);
+    highest = std::max<int64_t>(highest, last);
+    const Item item{Down(e.lo[0]), Up(e.hi[0]), Down(e.lo[1]), Up(e.hi[1]), i, first, 0};
+    for (int32_t strip = first; strip <= last; ++strip) {
+      s.items.push_back(item);
+      s.items.back().strip = strip;
     }
   }
 
-  // Items bucketed by cell hash (a counting sort; entry order kept).
-  const size_t buckets = PowerOfTwoAtLeast(s.items.size() * 2);
-  const size_t mask = buckets - 1;
-  s.bucketStart.assign(buckets + 1, 0);
-  for (const Item& it : s.items) ++s.bucketStart[(HashCell(it.cx, it.cy) & mask) + 1];
-  for (size_t b = 0; b < buckets; ++b) s.bucketStart[b + 1] += s.bucketStart[b];
-  s.sorted.resize(s.items.size());
-  {
-    // bucketStart[b] walks forward while filling; afterwards it is the end
-    // of bucket b, i.e. the start of b + 1.
-    for (const Item& it : s.items) s.sorted[static_cast<size_t>(s.bucketStart[HashCell(it.cx, it.cy) & mask]++)] = it;
-  }
-  int32_t begin = 0;
-  for (size_t b = 0; b < buckets; ++b) {
-    const int32_t end = s.bucketStart[b];
-    for (int32_t i = begin; i < end; ++i) {
-      const Item& ia = s.sorted[i];
-      const Entry& a = s.entries[ia.entry];
-      for (int32_t j = i + 1; j < end; ++j) {
-        const Item& ib = s.sorted[j];
-        if (ib.cx != ia.cx || ib.cy != ia.cy || ib.entry == ia.entry) continue;
-        const Entry& e2 = s.entries[ib.entry];
-        // Each pair once: in the cell holding the corner where both boxes start.
-        if (std::max(a.cellLo[0], e2.cellLo[0]) != ia.cx || std::max(a.cellLo[1], e2.cellLo[1]) != ia.cy) continue;
-        if (!Overlap(a, e2)) continue;
-        Consider(s, a, e2);
-      }
+  if (!s.items.empty()) {
+    // Strips in order: counted into place when the strips in use are few
+    // enough, else sorted.
+    const uint64_t range = static_cast<uint64_t>(highest - lowest) + 1;
+    if (range <= 4 * s.items.size() + 64) {
+      s.bucketStart.assign(range + 1, 0);
+      for (const Item& it : s.items) ++s.bucketStart[static_cast<size_t>(it.strip - lowest) + 1];
+      for (size_t b = 0; b < range; ++b) s.bucketStart[b + 1] += s.bucketStart[b];
+      s.sorted.resize(s.items.size());
+      for (const Item& it : s.items) s.sorted[static_cast<size_t>(s.bucketStart[static_cast<size_t>(it.strip - lowest)]++)] = it;
+    } else {
+      s.sorted = s.items;
+      std::stable_sort(s.sorted.begin(), s.sorted.end(), [](const Item& a, const Item& b) { return a.strip < b.strip; });
     }
-    begin = end;
+    const size_t total = s.sorted.size();
+    for (size_t begin = 0; begin < total;) {
+      size_t end = begin + 1;
+      while (end < total && s.sorted[end].strip == s.sorted[begin].strip) ++end;
+      Item* strip = s.sorted.data();
+      SortStrip(strip + begin, strip + end);
+      for (size_t i = begin; i < end; ++i) {
+        const Item& a = strip[i];
+        for (size_t j = i + 1; j < end; ++j) {
+          const Item& b = strip[j];
+          if (b.loX > a.hiX) break;
+          if (a.loY > b.hiY || b.loY > a.hiY) continue;
+          if (std::max(a.firstStrip, b.firstStrip) != a.strip) continue;
+          Consider(s, s.entries[a.entry], s.entries[b.entry]);
+        }
+      }
+      begin = end;
+    }
   }
 
   // Big and wild bodies against every other (each pair once).
@@ -267,8 +300,8 @@ void SearchPairsWithSweep() {
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
   const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
 
+  const uint64_t search = ++s.search;
   s.entries.clear();
-  s.slots.assign(PowerOfTwoAtLeast(live.size() * 2), Slot{nullptr, -1});
   for (size_t i = 0; i < live.size(); ++i) {
     GameObject* o = live[i];
     if (!o->rigidBody || !o->collider || !o->transform) continue;
@@ -278,14 +311,15 @@ void SearchPairsWithSweep() {
     grid.CellOf(*o, e.gridX, e.gridY);
     e.isStatic = o->rigidBody->IsStatic();
     e.wild = !ReachOf(*o, std::fabs(dt), e.lo, e.hi);
-    const int32_t index = static_cast<int32_t>(s.entries.size());
-    s.entries.push_back(e);
-    if (!InsertSlot(s, o, index)) {
+    if (o->body.searchMark == search) {
       // An object listed twice is tested twice by the grid; leave it to the grid.
       s.stats.usedGrid = true;
       SearchPairsWithGrid();
       return;
     }
+    o->body.searchMark = search;
+    o->body.searchEntry = static_cast<int32_t>(s.entries.size());
+    s.entries.push_back(e);
   }
   s.stats.bodies = static_cast<int32_t>(s.entries.size());
 
@@ -294,9 +328,9 @@ void SearchPairsWithSweep() {
   s.tested.clear();
   for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it) {
     const Collision2D& record = *it->second;
-    const int32_t ia = FindSlot(s, record.objectA);
-    const int32_t ib = FindSlot(s, record.objectB);
-    if (ia < 0 || ib < 0) continue;
+    if (record.objectA->body.searchMark != search || record.objectB->body.searchMark != search) continue;
+    const int32_t ia = record.objectA->body.searchEntry;
+    const int32_t ib = record.objectB->body.searchEntry;
     if (!(CollisionPairKey(*record.objectA, *record.objectB) == it->first)) {
       // An object renumbered since its pair was recorded: the key no longer
       // names the objects, which only the grid handles as it always has.
@@ -313,12 +347,17 @@ void SearchPairsWithSweep() {
     s.tested.push_back(it);
   }
 
+  IndexTested(s, search);
   s.hits.clear();
   FindCandidates(s);
   s.stats.hits = static_cast<int32_t>(s.hits.size());
 
-  const uint64_t search = ++s.search;
   for (const auto& [a, b] : s.hits) {
+    if (const RecordSlot* slot = FindTested(s, search, a, b)) {
+      slot->record->second->state = Collision2D::kContinuing;
+      slot->record->second->seenInSearch = search;
+      continue;
+    }
     const CollisionPairKey key(*a, *b);
     auto it = CollisionPairMap.lower_bound(key);
     if (it == CollisionPairMap.end() || !(it->first == key)) {
