@@ -72,16 +72,20 @@ bool ReachOf(const GameObject& o, double dt, double lo[2], double hi[2]) {
     hi[0] = std::max({c.centre.x + hx, p.x + hx, static_cast<double>(c.min.x), static_cast<double>(c.max.x)});
     lo[1] = std::min({c.centre.y - hy, p.y - hy, static_cast<double>(c.min.y), static_cast<double>(c.max.y)});
     hi[1] = std::max({c.centre.y + hy, p.y + hy, static_cast<double>(c.min.y), static_cast<double>(c.max.y)});
-  } else {
-    // A circle reaches twice its radius from its centre (the swept test
-    // pairs at distances up to travel + 2 * reach).
-    const double r = 2.0 * hx;
+  }
+  const double travel = (std::fabs(static_cast<double>(v.x)) + std::fabs(static_cast<double>(v.y))) * dt;
+  if (!c.IsBox()) {
+    // The swept test pairs circles whose centres are at most the relative
+    // travel plus the radii apart (a box: the centre within travel plus the
+    // radius of the box). Its perpendicular distance comes from a
+    // difference of squares, whose rounding can stretch that by a few parts
+    // in ten thousand; the reach allows for a thousandth and more.
+    const double r = hx * 1.002 + travel * 0.002;  // the travel itself is added below
     lo[0] = c.centre.x - r;
     hi[0] = c.centre.x + r;
     lo[1] = c.centre.y - r;
     hi[1] = c.centre.y + r;
   }
-  const double travel = (std::fabs(static_cast<double>(v.x)) + std::fabs(static_cast<double>(v.y))) * dt;
   for (int k = 0; k < 2; ++k) {
     // Room for the float rounding of the tests, which work at the scale of
     // the coordinates.

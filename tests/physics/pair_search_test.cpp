@@ -168,6 +168,55 @@ TEST_F(PairSearchComparison, SweepMatchesTheGridInACrowd) {
   Compare({4, 120, 240, 8.0f, 128});
 }
 
+// Pairs near the edge of reach: small and large shapes at every distance,
+// heading every way at every speed, one search each with both searches.
+TEST_F(PairSearchComparison, EdgeOfReachPairsMatchTheGrid) {
+  std::mt19937 random(11);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  int hits = 0;
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::vector<GameObject*> made;
+    auto shape = [&](float size) -> Collider2D* {
+      if (random() % 2) return Circle(size);
+      return Box(size, size * uniform(0.2f, 3.0f));
+    };
+    // A target, and a body heading at it from about as far as it travels in
+    // a step (often along an axis, where the reach is tightest).
+    const float sizeA = std::pow(10.0f, uniform(-3.0f, 0.5f));
+    const float sizeB = std::pow(10.0f, uniform(-3.0f, 0.5f));
+    GameObject* a = MakeObject("a", Vec2(uniform(-6, 6), uniform(-6, 6)), RigidBody2D::kStatic, 1.0f, shape(sizeA));
+    const float speed = std::pow(10.0f, uniform(-1.0f, 3.0f));
+    const float angle = random() % 2 ? static_cast<float>(random() % 4) * 1.5707964f : uniform(0.0f, 6.2831853f);
+    const Vec2 heading(std::cos(angle), std::sin(angle));
+    const float reach = speed * kFrameSeconds * uniform(0.97f, 1.03f) + (sizeA + sizeB) * uniform(0.3f, 1.05f);
+    GameObject* b = MakeObject("b", a->transform->position - heading * reach, RigidBody2D::kDynamic, 1.0f,
+                               shape(sizeB));
+    b->rigidBody->velocity = heading * speed;
+    made = {a, b};
+    for (int k = 0; k < 2; ++k) {
+      const Vec2 p(uniform(-6, 6), uniform(-6, 6));
+      GameObject* o = MakeObject("o", p, RigidBody2D::kDynamic, 1.0f, shape(std::pow(10.0f, uniform(-3.0f, 0.5f))));
+      const float v = std::pow(10.0f, uniform(-2.0f, 3.0f));
+      const float turn = uniform(0.0f, 6.2831853f);
+      o->rigidBody->velocity = Vec2(v * std::cos(turn), v * std::sin(turn));
+      made.push_back(o);
+    }
+    CollisionPairMap.clear();
+    SearchPairsWithGrid();
+    std::vector<CollisionPairKey> grid;
+    for (const auto& entry : CollisionPairMap) grid.push_back(entry.first);
+    CollisionPairMap.clear();
+    SearchPairsWithSweep();
+    std::vector<CollisionPairKey> sweep;
+    for (const auto& entry : CollisionPairMap) sweep.push_back(entry.first);
+    ASSERT_EQ(grid, sweep) << "trial " << trial;
+    hits += static_cast<int>(grid.size());
+    for (GameObject* o : made) o->m_IsActive = 0;
+    FactoryInstance->DestroyInactiveObjects(false);
+  }
+  EXPECT_GT(hits, 300);
+}
+
 // A body whose box is not finite (an infinite velocity) is tested against
 // every other, as the grid tests it.
 TEST_F(PairSearchComparison, InfiniteVelocityIsTestedLikeTheGrid) {
