@@ -303,6 +303,7 @@ void SearchPairsWithSweep() {
   }
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
   const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
+  const bool oneCell = grid.Columns() == 1 && grid.Rows() == 1;
 
   const uint64_t search = ++s.search;
   s.entries.clear();
@@ -312,7 +313,11 @@ void SearchPairsWithSweep() {
     Entry e{};
     e.object = o;
     e.live = static_cast<int32_t>(i);
-    grid.CellOf(*o, e.gridX, e.gridY);
+    if (oneCell) {
+      e.gridX = e.gridY = 0;
+    } else {
+      grid.CellOf(*o, e.gridX, e.gridY);
+    }
     e.isStatic = o->rigidBody->IsStatic();
     e.wild = !ReachOf(*o, std::fabs(dt), e.lo, e.hi);
     if (o->body.searchMark == search) {
