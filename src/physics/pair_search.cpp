@@ -32,11 +32,9 @@ struct Item {
   int32_t strip;
 };
 
-struct RecordSlot {
-  uint64_t mark;
-  const GameObject* a;
-  const GameObject* b;
+struct Tested {
   CollisionPairMapType::iterator record;
+  int32_t first, second;  // entries
 };
 
 // Everything kept between searches so a running scene does not allocate.
@@ -47,9 +45,10 @@ struct Buffers {
   std::vector<Item> items;
   std::vector<Item> sorted;
   std::vector<int32_t> bucketStart;
-  std::vector<std::pair<GameObject*, GameObject*>> hits;
-  std::vector<CollisionPairMapType::iterator> tested;
-  std::vector<RecordSlot> recordSlots;  // tested records by their objects; valid when marked this search
+  std::vector<std::pair<const Entry*, const Entry*>> hits;
+  std::vector<Tested> tested;
+  std::vector<int32_t> adjStart, adjFill;
+  std::vector<Tested> adj;
   uint64_t search = 0;
   PairSearchStats stats;
 };
@@ -98,35 +97,22 @@ bool ReachOf(const GameObject& o, double dt, double lo[2], double hi[2]) {
   return true;
 }
 
-size_t HashPair(const GameObject* a, const GameObject* b) {
-  uint64_t x = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ULL ^ reinterpret_cast<uintptr_t>(b);
-  x ^= x >> 31;
-  x *= 0xBF58476D1CE4E5B9ULL;
-  x ^= x >> 29;
-  return static_cast<size_t>(x);
+// The tested records by the entry of their first object (counted into
+// place), so a hit finds its record among its first object's few.
+void IndexTested(Buffers& s) {
+  s.adjStart.assign(s.entries.size() + 1, 0);
+  for (const Tested& t : s.tested) ++s.adjStart[static_cast<size_t>(t.first) + 1];
+  for (size_t i = 0; i < s.entries.size(); ++i) s.adjStart[i + 1] += s.adjStart[i];
+  s.adjFill.assign(s.adjStart.begin(), s.adjStart.end() - 1);
+  s.adj.resize(s.tested.size());
+  for (const Tested& t : s.tested) s.adj[static_cast<size_t>(s.adjFill[static_cast<size_t>(t.first)]++)] = t;
 }
 
-// The tested records, found by their two objects without a walk down the map.
-void IndexTested(Buffers& s, uint64_t search) {
-  size_t size = 64;
-  while (size < s.tested.size() * 2) size <<= 1;
-  if (s.recordSlots.size() < size) s.recordSlots.assign(size, RecordSlot{0, nullptr, nullptr, {}});
-  const size_t mask = s.recordSlots.size() - 1;
-  for (auto it : s.tested) {
-    const Collision2D& r = *it->second;
-    size_t i = HashPair(r.objectA, r.objectB) & mask;
-    while (s.recordSlots[i].mark == search) i = (i + 1) & mask;
-    s.recordSlots[i] = RecordSlot{search, r.objectA, r.objectB, it};
+const Tested* FindTested(const Buffers& s, int32_t first, int32_t second) {
+  for (int32_t k = s.adjStart[static_cast<size_t>(first)]; k < s.adjStart[static_cast<size_t>(first) + 1]; ++k) {
+    if (s.adj[static_cast<size_t>(k)].second == second) return &s.adj[static_cast<size_t>(k)];
   }
-}
-
-const RecordSlot* FindTested(const Buffers& s, uint64_t search, const GameObject* a, const GameObject* b) {
-  const size_t mask = s.recordSlots.size() - 1;
-  for (size_t i = HashPair(a, b) & mask;; i = (i + 1) & mask) {
-    const RecordSlot& slot = s.recordSlots[i];
-    if (slot.mark != search) return nullptr;
-    if (slot.a == a && slot.b == b) return &slot;
-  }
+  return nullptr;
 }
 
 bool Overlap(const Entry& a, const Entry& b) {
@@ -156,7 +142,7 @@ void Consider(Buffers& s, const Entry& a, const Entry& b) {
   const Entry* second = nullptr;
   if (!GridOrder(a, b, first, second)) return;
   ++s.stats.candidates;
-  if (TestCollisionPair(*first->object, *second->object)) s.hits.emplace_back(first->object, second->object);
+  if (TestCollisionPair(*first->object, *second->object)) s.hits.emplace_back(first, second);
 }
 
 float Down(double v) {
@@ -353,20 +339,23 @@ void SearchPairsWithSweep() {
     const Entry* first = nullptr;
     const Entry* second = nullptr;
     if (!GridOrder(a, b, first, second) || first != &a) continue;
-    s.tested.push_back(it);
+    s.tested.push_back(Tested{it, ia, ib});
   }
 
-  IndexTested(s, search);
+  IndexTested(s);
   s.hits.clear();
   FindCandidates(s);
   s.stats.hits = static_cast<int32_t>(s.hits.size());
 
-  for (const auto& [a, b] : s.hits) {
-    if (const RecordSlot* slot = FindTested(s, search, a, b)) {
-      slot->record->second->state = Collision2D::kContinuing;
-      slot->record->second->seenInSearch = search;
+  for (const auto& [first, second] : s.hits) {
+    if (const Tested* t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
+                                     static_cast<int32_t>(second - s.entries.data()))) {
+      t->record->second->state = Collision2D::kContinuing;
+      t->record->second->seenInSearch = search;
       continue;
     }
+    GameObject* a = first->object;
+    GameObject* b = second->object;
     const CollisionPairKey key(*a, *b);
     auto it = CollisionPairMap.lower_bound(key);
     if (it == CollisionPairMap.end() || !(it->first == key)) {
@@ -381,7 +370,8 @@ void SearchPairsWithSweep() {
       it->second->seenInSearch = search;
     }
   }
-  for (auto it : s.tested) {
+  for (const Tested& t : s.tested) {
+    auto it = t.record;
     Collision2D& record = *it->second;
     if (record.seenInSearch == search) continue;
     if (record.state == Collision2D::kEnded) {
