@@ -21,7 +21,7 @@ struct Entry {
   int32_t gridX, gridY;  // the grid search's cell
   bool isStatic;
   bool wild;             // box not finite: paired with everyone
-  bool big;              // spans too many hash cells: paired by a scan
+  bool big;              // spans too many strips: paired by a scan
   double lo[2], hi[2];
 };
 
@@ -64,6 +64,10 @@ bool ReachOf(const GameObject& o, double dt, double lo[2], double hi[2]) {
   const Collider2D& c = *o.collider;
   const Vec2& p = o.transform->position;
   const Vec2& v = o.rigidBody->velocity;
+  // Any value not finite makes the tests' outcome hard to bound.
+  for (const Vec2* w : {&c.centre, &c.halfExtents, &c.min, &c.max, &p, &v}) {
+    if (!std::isfinite(w->x) || !std::isfinite(w->y)) return false;
+  }
   const double hx = std::fabs(static_cast<double>(c.halfExtents.x));
   const double hy = std::fabs(static_cast<double>(c.halfExtents.y));
   if (c.IsBox()) {
@@ -78,8 +82,8 @@ bool ReachOf(const GameObject& o, double dt, double lo[2], double hi[2]) {
     // travel plus the radii apart (a box: the centre within travel plus the
     // radius of the box). Its perpendicular distance comes from a
     // difference of squares, whose rounding can stretch that by a few parts
-    // in ten thousand; the reach allows for a thousandth and more.
-    const double r = hx * 1.002 + travel * 0.002;  // the travel itself is added below
+    // in ten thousand; the reach allows for half a percent.
+    const double r = hx * 1.005 + travel * 0.005;  // the travel itself is added below
     lo[0] = c.centre.x - r;
     hi[0] = c.centre.x + r;
     lo[1] = c.centre.y - r;
