@@ -155,7 +155,7 @@ class PairSearchComparison : public PhysicsWorldFixture {
   std::vector<std::string> asleep_;
 };
 
-TEST_F(PairSearchComparison, SweepMatchesTheGridInOneCell) { Compare({1, 220, 240, 30.0f, 128}); }
+TEST_F(PairSearchComparison, SweepMatchesTheGridInOneCell) { Compare({1, 200, 200, 30.0f, 128}); }
 
 TEST_F(PairSearchComparison, SweepMatchesTheGridOverManyCells) {
   // Cells of 4 and of 1 unit: pairs across cells that do not touch are never
