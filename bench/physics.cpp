@@ -37,7 +37,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int kSettleSteps = 600;
 
-struct BodySpec {
+struct BodyPlan {
   float x, y;
   float w, h;        // box size, or 2 * radius for a circle
   bool circle;
@@ -47,7 +47,7 @@ struct BodySpec {
 };
 
 struct Scene {
-  std::vector<BodySpec> bodies;
+  std::vector<BodyPlan> bodies;
   bool stacked = false;  // drift is meaningful
 };
 
@@ -115,7 +115,7 @@ Scene Sparse(int count) {
   std::uniform_real_distribution<float> speed(-0.5f, 0.5f);
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
   for (int i = 0; i < count; ++i) {
-    BodySpec b{static_cast<float>(i % side) * 8.0f, static_cast<float>(i / side) * 8.0f, 1.0f, 1.0f, i % 2 == 1,
+    BodyPlan b{static_cast<float>(i % side) * 8.0f, static_cast<float>(i / side) * 8.0f, 1.0f, 1.0f, i % 2 == 1,
                true};
     b.vx = speed(random);
     b.vy = speed(random);
@@ -133,7 +133,7 @@ Scene Build(const std::string& name, int size) {
 }
 
 int MovingCount(const Scene& s) {
-  return static_cast<int>(std::count_if(s.bodies.begin(), s.bodies.end(), [](const BodySpec& b) { return b.moving; }));
+  return static_cast<int>(std::count_if(s.bodies.begin(), s.bodies.end(), [](const BodyPlan& b) { return b.moving; }));
 }
 
 struct Placed {
@@ -203,7 +203,7 @@ class OurWorld {
     world_ = std::make_unique<PhysicsWorld>(Vec2(0.0f, -10.0f));
     PhysicsWorldInstance = world_.get();
     factory_->SetContactCleaner(world_.get());
-    for (const BodySpec& b : s.bodies) {
+    for (const BodyPlan& b : s.bodies) {
       GameObject* o = factory_->CreateEmptyObject();
       o->objectNumber = factory_->objectCounter - 1;
       o->m_IsActive = 1;
@@ -267,7 +267,7 @@ class Box2dWorld {
   explicit Box2dWorld(const Scene& s) : world_(b2Vec2(0.0f, -10.0f)) {
     world_.SetAllowSleeping(false);
     world_.SetContinuousPhysics(false);
-    for (const BodySpec& b : s.bodies) {
+    for (const BodyPlan& b : s.bodies) {
       b2BodyDef def;
       def.type = b.moving ? b2_dynamicBody : b2_staticBody;
       def.position.Set(b.x, b.y);
