@@ -35,6 +35,9 @@ struct BodyState {
   uint32_t islandFlags = 0;
   float localCentreX = 0.0f, localCentreY = 0.0f;
   float angleRad = 0.0f;
+  // The pair search's note of which search last listed the body, and where.
+  uint64_t searchMark = 0;
+  int32_t searchEntry = -1;
 };
 
 class GameObject : public Component {

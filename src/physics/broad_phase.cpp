@@ -9,12 +9,14 @@
 #include "core/timer.h"
 #include "core/transform.h"
 #include "physics/collider.h"
+#include "physics/pair_search.h"
 #include "physics/rigid_body.h"
 
 CollisionPairMapType CollisionPairMap;
 uint8_t CollisionLayerIgnoreMatrix[kLayerCount][kLayerCount] = {};
 uint32_t CollisionLayerMask = 0;
 int32_t CollisionGridCellSize = 128;
+PairSearch CollisionPairSearch = PairSearch::kSweep;
 
 CollisionPairKey::CollisionPairKey(const GameObject& a, const GameObject& b)
     : numberA(a.objectNumber), numberB(b.objectNumber), uidA(a.Uid()), uidB(b.Uid()) {}
@@ -56,13 +58,13 @@ int32_t CellCount(float extent, int32_t cellSize) {
 const Vec2& VelocityOf(const GameObject& o) { return o.rigidBody->velocity; }
 }  // namespace
 
-CollisionGrid::CollisionGrid(float width, float height)
+CollisionGrid::CollisionGrid(float width, float height, bool withCells)
     : width_(width),
       height_(height),
       cellSize_(std::max<int32_t>(CollisionGridCellSize, 1)),
       columns_(CellCount(width, cellSize_)),
       rows_(CellCount(height, cellSize_)),
-      cells_(static_cast<size_t>(columns_) * static_cast<size_t>(rows_)) {
+      cells_(withCells ? static_cast<size_t>(columns_) * static_cast<size_t>(rows_) : 0) {
   // Room for 80 objects per cell up front, unless the grid is so fine that
   // the room alone would cost more than the objects can fill.
   if (cells_.size() <= 4096) {
@@ -70,14 +72,19 @@ CollisionGrid::CollisionGrid(float width, float height)
   }
 }
 
-void CollisionGrid::Insert(GameObject* object) {
+void CollisionGrid::CellOf(const GameObject& object, int32_t& x, int32_t& y) const {
   const float c = static_cast<float>(cellSize_);
   Vec2 p;
-  if (object->transform) p = object->transform->position;
+  if (object.transform) p = object.transform->position;
   const float fx = (std::ceil(width_ / c) + p.x) / c;
   const float fy = (std::ceil(height_ / c) + p.y) / c;
-  const int32_t x = CellCoordinate(std::trunc(fx), columns_);
-  const int32_t y = CellCoordinate(std::trunc(fy), rows_);
+  x = CellCoordinate(std::trunc(fx), columns_);
+  y = CellCoordinate(std::trunc(fy), rows_);
+}
+
+void CollisionGrid::Insert(GameObject* object) {
+  int32_t x = 0, y = 0;
+  CellOf(*object, x, y);
   cells_[x + columns_ * y].push_back(object);
 }
 
@@ -140,6 +147,14 @@ void SearchPairsWithGrid() {
   for (GameObject* object : FactoryInstance->liveObjects) grid.Insert(object);
   grid.TestAllPairs();
   grid.Clear();
+}
+
+void SearchPairs() {
+  if (CollisionPairSearch == PairSearch::kGrid) {
+    SearchPairsWithGrid();
+  } else {
+    SearchPairsWithSweep();
+  }
 }
 
 bool TestCollisionPair(const GameObject& a, const GameObject& b) {

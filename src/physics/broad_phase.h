@@ -20,6 +20,7 @@ class GameObject;
 struct Collision2D {
   enum State : int32_t { kNew = 1, kContinuing = 2, kEnded = 3 };
   int32_t state = kNew;
+  uint64_t seenInSearch = 0;  // the fast search's mark of the last search that hit the pair
   GameObject* objectA = nullptr;
   GameObject* objectB = nullptr;
 };
@@ -54,8 +55,11 @@ extern int32_t CollisionGridCellSize;
 
 class CollisionGrid {
  public:
-  CollisionGrid(float width, float height);
+  // Without cells the grid only tells which cell an object falls in.
+  CollisionGrid(float width, float height, bool withCells = true);
   void Insert(GameObject* object);
+  // The column and row `object` is inserted at.
+  void CellOf(const GameObject& object, int32_t& x, int32_t& y) const;
   // Tests every object against the rest of its cell and the neighbouring
   // cells to the left and below, updating CollisionPairMap.
   void TestAllPairs();
@@ -77,6 +81,13 @@ class CollisionGrid {
 // CollisionPairMap. Kept callable on its own so a faster search can be
 // checked against it.
 void SearchPairsWithGrid();
+
+// Which search the contact manager runs; the sweep (physics/pair_search.h)
+// unless a test or the editor asks for the grid.
+enum class PairSearch { kGrid, kSweep };
+extern PairSearch CollisionPairSearch;
+// The selected search.
+void SearchPairs();
 
 // The shape test of two objects with bodies and colliders; true on a hit.
 bool TestCollisionPair(const GameObject& a, const GameObject& b);

@@ -9,12 +9,11 @@
 #include "physics/rigid_body.h"
 
 void ContactManager::FindNewContacts() {
-  SearchPairsWithGrid();
+  SearchPairs();
   // AddPair changes no record, but a copy keeps the walk independent of it.
-  std::vector<std::pair<GameObject*, GameObject*>> pairs;
-  pairs.reserve(CollisionPairMap.size());
-  for (const auto& [key, record] : CollisionPairMap) pairs.emplace_back(record->objectA, record->objectB);
-  for (const auto& [a, b] : pairs) AddPair(a, b);
+  pairs_.clear();
+  for (const auto& [key, record] : CollisionPairMap) pairs_.emplace_back(record->objectA, record->objectB);
+  for (const auto& [a, b] : pairs_) AddPair(a, b);
 }
 
 void ContactManager::AddPair(GameObject* a, GameObject* b) {

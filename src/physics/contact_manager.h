@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class BlockAllocator;
 class Contact;
@@ -15,7 +17,7 @@ class ContactManager {
  public:
   explicit ContactManager(BlockAllocator* allocator) : allocator_(allocator) {}
 
-  // The grid search, then AddPair for every record of the pair map in key order.
+  // The pair search (SearchPairs), then AddPair for every record of the pair map in key order.
   void FindNewContacts();
   void AddPair(GameObject* a, GameObject* b);
   // Updates every contact from the head; returns false when a callback
@@ -31,4 +33,5 @@ class ContactManager {
 
  private:
   BlockAllocator* allocator_;
+  std::vector<std::pair<GameObject*, GameObject*>> pairs_;  // kept between searches
 };

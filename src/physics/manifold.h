@@ -14,7 +14,10 @@
 struct Rot {
   float s = 0.0f, c = 1.0f;
   Rot() = default;
-  explicit Rot(float angleRad) : s(std::sin(angleRad)), c(std::cos(angleRad)) {}
+  // Bodies keep a fixed angle, mostly 0, for which sine and cosine are
+  // exactly the angle (keeping the sign of a zero) and 1.
+  explicit Rot(float angleRad)
+      : s(angleRad == 0.0f ? angleRad : std::sin(angleRad)), c(angleRad == 0.0f ? 1.0f : std::cos(angleRad)) {}
 };
 
 struct Xf {

@@ -15,12 +15,13 @@ void* StackAllocator::Allocate(int32_t size) {
   const int32_t rounded = (size + 15) & ~15;
   Entry& entry = entries_[entryCount_];
   entry.size = rounded;
-  if (index_ + rounded > kStackSize) {
+  if (!data_) Grow();
+  if (index_ + rounded > capacity_) {
     entry.data = static_cast<char*>(std::malloc(static_cast<size_t>(rounded)));
     if (!entry.data) throw std::bad_alloc();
     entry.usedMalloc = true;
   } else {
-    entry.data = data_ + index_;
+    entry.data = data_.get() + index_;
     entry.usedMalloc = false;
     index_ += rounded;
   }
@@ -41,4 +42,13 @@ void StackAllocator::Free(void* p) {
   }
   allocation_ -= entry.size;
   --entryCount_;
+  if (entryCount_ == 0 && maxAllocation_ > capacity_) Grow();
+}
+
+void StackAllocator::Grow() {
+  // new[] of char is aligned for any fundamental type, which covers the
+  // 16-byte rounding of the blocks.
+  const int32_t size = maxAllocation_ > kStackSize ? maxAllocation_ : kStackSize;
+  data_.reset(new char[static_cast<size_t>(size)]);
+  capacity_ = size;
 }

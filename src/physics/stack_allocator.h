@@ -1,9 +1,12 @@
-// StackAllocator: a 102400-byte arena for the arrays of one step, taken and
-// given back in last-in, first-out order. A request that does not fit comes
-// from the general heap and goes back there when freed.
+// StackAllocator: an arena for the arrays of one step, taken and given back
+// in last-in, first-out order. It starts at 102400 bytes. A request that does
+// not fit comes from the general heap and goes back there when freed; once
+// every block is back, the arena grows to the most the step needed, so a
+// running scene stops going to the heap after its first large step.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class StackAllocator {
  public:
@@ -23,6 +26,7 @@ class StackAllocator {
   int32_t Allocation() const { return allocation_; }
   int32_t MaxAllocation() const { return maxAllocation_; }
   int32_t EntryCount() const { return entryCount_; }
+  int32_t Capacity() const { return capacity_; }
 
  private:
   struct Entry {
@@ -30,7 +34,10 @@ class StackAllocator {
     int32_t size;
     bool usedMalloc;
   };
-  alignas(16) char data_[kStackSize];
+  void Grow();
+
+  std::unique_ptr<char[]> data_;
+  int32_t capacity_ = 0;
   int32_t index_ = 0;
   int32_t allocation_ = 0;
   int32_t maxAllocation_ = 0;

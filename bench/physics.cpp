@@ -1,0 +1,344 @@
+// One physics step, ours beside Box2D 2.4.1 on the same scenes.
+//
+// Both worlds are set up alike: gravity (0, -10), dt 1/60, 6 velocity and 4
+// position iterations, fixed rotation, mass 1 for every moving body, no
+// restitution, friction 0 for boxes and 1 for circles (Box2D mixes
+// sqrt(fA * fB), which gives exactly our 0 for box pairs and box-circle
+// pairs and our 1 for circle pairs). Box2D's sleeping and continuous
+// collision are off, as neither exists in ours. Our step is timed as the
+// frame runs it: the world step, then every body's collider bounds.
+// (The frame reaches the collider through the object's component list; the
+// bench calls it directly.)
+//
+// Each case builds its scene, runs 600 steps (the quality counters are taken
+// there: the largest penetration of any two shapes, and for the stacked
+// scenes the drift, the farthest any box has moved from where it was put),
+// then times a fixed number of further steps.
+#include <box2d/box2d.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/camera_state.h"
+#include "core/factory.h"
+#include "core/timer.h"
+#include "core/transform.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kSettleSteps = 600;
+
+struct BodyPlan {
+  float x, y;
+  float w, h;        // box size, or 2 * radius for a circle
+  bool circle;
+  bool moving;
+  float vx = 0.0f, vy = 0.0f;
+  bool floating = false;  // no gravity
+};
+
+struct Scene {
+  std::vector<BodyPlan> bodies;
+  bool stacked = false;  // drift is meaningful
+};
+
+void AddStatic(Scene& s, float x, float y, float w, float h) { s.bodies.push_back({x, y, w, h, false, false}); }
+
+// Rows of unit boxes, each row half a box in from the one below.
+Scene Pyramid(int rows) {
+  Scene s;
+  s.stacked = true;
+  AddStatic(s, 0.0f, -0.5f, static_cast<float>(rows) * 2.0f + 20.0f, 1.0f);
+  for (int row = 0; row < rows; ++row) {
+    const int count = rows - row;
+    for (int i = 0; i < count; ++i) {
+      const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 1.0f;
+      s.bodies.push_back({x, 0.5f + static_cast<float>(row), 1.0f, 1.0f, false, true});
+    }
+  }
+  return s;
+}
+
+// Columns of unit boxes on steps of terrain of differing heights.
+Scene Stack(int boxes) {
+  Scene s;
+  s.stacked = true;
+  const int columns = 25;
+  const int perColumn = boxes / columns;
+  for (int c = 0; c < columns; ++c) {
+    const float x = static_cast<float>(c) * 3.0f;
+    const float ground = static_cast<float>((c * 7) % 5) * 0.5f;  // top of this step
+    AddStatic(s, x, ground - 1.0f, 3.0f, 2.0f);
+    for (int k = 0; k < perColumn; ++k) {
+      s.bodies.push_back({x, ground + 0.5f + static_cast<float>(k), 1.0f, 1.0f, false, true});
+    }
+  }
+  return s;
+}
+
+// Circles dropped from a lattice into a bowl of static boxes.
+Scene Rain(int circles) {
+  Scene s;
+  const float width = 40.0f;
+  AddStatic(s, 0.0f, -0.5f, width, 1.0f);
+  for (int step = 0; step < 6; ++step) {
+    const float inset = width * 0.5f - static_cast<float>(step) * 1.0f;
+    const float y = static_cast<float>(step) * 1.0f + 0.5f;
+    AddStatic(s, -inset, y, 2.0f, 1.0f);
+    AddStatic(s, inset, y, 2.0f, 1.0f);
+  }
+  AddStatic(s, -width * 0.5f - 1.0f, 15.0f, 2.0f, 30.0f);
+  AddStatic(s, width * 0.5f + 1.0f, 15.0f, 2.0f, 30.0f);
+  const int perRow = 50;
+  for (int i = 0; i < circles; ++i) {
+    const float x = (static_cast<float>(i % perRow) - perRow * 0.5f) * 0.7f + ((i / perRow) % 2) * 0.2f;
+    const float y = 8.0f + static_cast<float>(i / perRow) * 0.8f;
+    s.bodies.push_back({x, y, 0.5f, 0.5f, true, true});
+  }
+  return s;
+}
+
+// Bodies far apart drifting slowly without gravity: no contacts, all
+// search.
+Scene Sparse(int count) {
+  Scene s;
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> speed(-0.5f, 0.5f);
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+  for (int i = 0; i < count; ++i) {
+    BodyPlan b{static_cast<float>(i % side) * 8.0f, static_cast<float>(i / side) * 8.0f, 1.0f, 1.0f, i % 2 == 1,
+               true};
+    b.vx = speed(random);
+    b.vy = speed(random);
+    b.floating = true;
+    s.bodies.push_back(b);
+  }
+  return s;
+}
+
+Scene Build(const std::string& name, int size) {
+  if (name == "pyramid") return Pyramid(size == 5050 ? 100 : 20);
+  if (name == "stack") return Stack(size);
+  if (name == "rain") return Rain(size);
+  return Sparse(size);
+}
+
+int MovingCount(const Scene& s) {
+  return static_cast<int>(std::count_if(s.bodies.begin(), s.bodies.end(), [](const BodyPlan& b) { return b.moving; }));
+}
+
+struct Placed {
+  float x, y, w, h;
+  bool circle;
+  bool moving;
+};
+
+// The deepest overlap of any two shapes (boxes by their boxes, circles by
+// their radii), found by a sweep along x.
+float LargestPenetration(std::vector<Placed> shapes) {
+  std::sort(shapes.begin(), shapes.end(), [](const Placed& a, const Placed& b) { return a.x - a.w / 2 < b.x - b.w / 2; });
+  float deepest = 0.0f;
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    const Placed& a = shapes[i];
+    for (size_t j = i + 1; j < shapes.size(); ++j) {
+      const Placed& b = shapes[j];
+      if (b.x - b.w / 2 > a.x + a.w / 2) break;
+      if (!a.moving && !b.moving) continue;
+      const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+      float depth = 0.0f;
+      if (a.circle && b.circle) {
+        depth = (a.w + b.w) / 2 - std::sqrt(dx * dx + dy * dy);
+      } else if (!a.circle && !b.circle) {
+        depth = std::min((a.w + b.w) / 2 - dx, (a.h + b.h) / 2 - dy);
+      } else {
+        const Placed& c = a.circle ? a : b;
+        const Placed& box = a.circle ? b : a;
+        const float qx = std::max(std::fabs(c.x - box.x) - box.w / 2, 0.0f);
+        const float qy = std::max(std::fabs(c.y - box.y) - box.h / 2, 0.0f);
+        if (qx == 0.0f && qy == 0.0f) {
+          depth = c.w / 2 + std::min(box.w / 2 - std::fabs(c.x - box.x), box.h / 2 - std::fabs(c.y - box.y));
+        } else {
+          depth = c.w / 2 - std::sqrt(qx * qx + qy * qy);
+        }
+      }
+      deepest = std::max(deepest, depth);
+    }
+  }
+  return deepest;
+}
+
+float Drift(const Scene& s, const std::vector<Placed>& now) {
+  float drift = 0.0f;
+  for (size_t i = 0; i < s.bodies.size(); ++i) {
+    if (!s.bodies[i].moving) continue;
+    drift = std::max(drift, std::hypot(now[i].x - s.bodies[i].x, now[i].y - s.bodies[i].y));
+  }
+  return drift;
+}
+
+void Report(benchmark::State& state, const Scene& s, const std::vector<Placed>& settled) {
+  state.counters["bodies"] = MovingCount(s);
+  state.counters["penetration"] = LargestPenetration(settled);
+  if (s.stacked) state.counters["drift"] = Drift(s, settled);
+}
+
+// Ours: a Factory and a PhysicsWorld of the scene's objects.
+class OurWorld {
+ public:
+  explicit OurWorld(const Scene& s) {
+    GameTime.dt = kDt;
+    GameTime.timeScale = 1.0f;
+    CameraState = CameraStateRecord{};
+    factory_ = std::make_unique<Factory>();
+    FactoryInstance = factory_.get();
+    world_ = std::make_unique<PhysicsWorld>(Vec2(0.0f, -10.0f));
+    PhysicsWorldInstance = world_.get();
+    factory_->SetContactCleaner(world_.get());
+    for (const BodyPlan& b : s.bodies) {
+      GameObject* o = factory_->CreateEmptyObject();
+      o->objectNumber = factory_->objectCounter - 1;
+      o->m_IsActive = 1;
+      o->transform->position = Vec2(b.x, b.y);
+      auto* body = new RigidBody2D();
+      body->SetBodyType(b.moving ? RigidBody2D::kDynamic : RigidBody2D::kStatic);
+      body->SetMass(1.0f);
+      body->m_GravityScale = b.moving && !b.floating ? 1.0f : 0.0f;
+      body->velocity = Vec2(b.vx, b.vy);
+      o->components["Rigidbody2D"] = body;
+      body->CacheInto(*o);
+      Collider2D* collider = nullptr;
+      if (b.circle) {
+        auto* circle = new CircleCollider2D();
+        circle->m_Radius = b.w / 2;
+        collider = circle;
+        o->components["CircleCollider2D"] = circle;
+      } else {
+        auto* box = new BoxCollider2D();
+        box->Deserialize("m_Size", "m_Size: {x: " + std::to_string(b.w) + ", y: " + std::to_string(b.h) + "}");
+        collider = box;
+        o->components["BoxCollider2D"] = box;
+      }
+      collider->CacheInto(*o);
+      o->SyncBounds();
+      objects_.push_back(o);
+    }
+  }
+  ~OurWorld() {
+    factory_.reset();
+    FactoryInstance = nullptr;
+    world_.reset();
+    PhysicsWorldInstance = nullptr;
+  }
+
+  void Step() {
+    world_->Step(kDt, 1.0f);
+    // What the frame's SyncBounds does for a body: its collider's bounds.
+    for (GameObject* o : factory_->liveObjects) {
+      if (o->rigidBody && o->collider) o->collider->UpdateBounds(*o->transform);
+    }
+  }
+
+  std::vector<Placed> Shapes(const Scene& s) const {
+    std::vector<Placed> out;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      const Vec2 p = objects_[i]->transform->position;
+      out.push_back({p.x, p.y, s.bodies[i].w, s.bodies[i].h, s.bodies[i].circle, s.bodies[i].moving});
+    }
+    return out;
+  }
+
+ private:
+  std::unique_ptr<Factory> factory_;
+  std::unique_ptr<PhysicsWorld> world_;
+  std::vector<GameObject*> objects_;
+};
+
+class Box2dWorld {
+ public:
+  explicit Box2dWorld(const Scene& s) : world_(b2Vec2(0.0f, -10.0f)) {
+    world_.SetAllowSleeping(false);
+    world_.SetContinuousPhysics(false);
+    for (const BodyPlan& b : s.bodies) {
+      b2BodyDef def;
+      def.type = b.moving ? b2_dynamicBody : b2_staticBody;
+      def.position.Set(b.x, b.y);
+      def.fixedRotation = true;
+      def.linearVelocity.Set(b.vx, b.vy);
+      def.gravityScale = b.moving && !b.floating ? 1.0f : 0.0f;
+      b2Body* body = world_.CreateBody(&def);
+      b2FixtureDef fixture;
+      b2PolygonShape box;
+      b2CircleShape circle;
+      if (b.circle) {
+        circle.m_radius = b.w / 2;
+        fixture.shape = &circle;
+        fixture.density = 1.0f / (b2_pi * circle.m_radius * circle.m_radius);
+        fixture.friction = 1.0f;
+      } else {
+        box.SetAsBox(b.w / 2, b.h / 2);
+        fixture.shape = &box;
+        fixture.density = 1.0f / (b.w * b.h);
+        fixture.friction = 0.0f;
+      }
+      fixture.restitution = 0.0f;
+      body->CreateFixture(&fixture);
+      bodies_.push_back(body);
+    }
+  }
+  void Step() { world_.Step(kDt, 6, 4); }
+  std::vector<Placed> Shapes(const Scene& s) const {
+    std::vector<Placed> out;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+      const b2Vec2 p = bodies_[i]->GetPosition();
+      out.push_back({p.x, p.y, s.bodies[i].w, s.bodies[i].h, s.bodies[i].circle, s.bodies[i].moving});
+    }
+    return out;
+  }
+
+ private:
+  b2World world_;
+  std::vector<b2Body*> bodies_;
+};
+
+template <typename World>
+void Run(benchmark::State& state, const std::string& scene, int size) {
+  const Scene s = Build(scene, size);
+  World world(s);
+  for (int i = 0; i < kSettleSteps; ++i) world.Step();
+  const std::vector<Placed> settled = world.Shapes(s);
+  for (auto _ : state) world.Step();
+  Report(state, s, settled);
+}
+
+void Register(const std::string& scene, int size, int iterations) {
+  benchmark::RegisterBenchmark(("ours/" + scene + "/" + std::to_string(size)).c_str(),
+                               [scene, size](benchmark::State& st) { Run<OurWorld>(st, scene, size); })
+      ->Iterations(iterations)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("box2d/" + scene + "/" + std::to_string(size)).c_str(),
+                               [scene, size](benchmark::State& st) { Run<Box2dWorld>(st, scene, size); })
+      ->Iterations(iterations)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+const bool registered = [] {
+  Register("pyramid", 210, 1000);
+  Register("pyramid", 5050, 200);
+  Register("stack", 1000, 500);
+  Register("rain", 1000, 500);
+  Register("sparse", 100, 2000);
+  Register("sparse", 1000, 1000);
+  Register("sparse", 10000, 200);
+  return true;
+}();
+
+}  // namespace
