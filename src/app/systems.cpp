@@ -1,37 +1,35 @@
 // The frame's calls into each subsystem.
 #include "app/systems.h"
 
-#include <iostream>
-
+#include "app/behaviour_registry.h"
 #include "audio/audio_source.h"
 #include "audio/sound_system.h"
-#include "app/behaviour_registry.h"
+#include "core/camera_state.h"
 #include "core/event_handler.h"
 #include "core/event_manager.h"
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/globals.h"
+#include "core/timer.h"
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
 #include "gameplay/difficulty_adjusters.h"
+#include "particles/particle_system.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
-#include "particles/particle_system.h"
-#include "render/sprite_text.h"
 #include "platform/platform.h"
 #include "render/animator.h"
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
-#include "core/camera_state.h"
-#include "core/timer.h"
+#include "render/sprite_text.h"
 #include "scene/resource_folders.h"
 #include "scene/scene_file.h"
 
 namespace app::systems {
 
 bool CreateSystems(bool renderer, bool realSound, std::string& error) {
-  // The singletons in their start-up order: renderer, sound, store.
+  // The singletons in their start-up order: renderer, sound, store, physics.
   // Without the renderer option the render system runs as a null device, so
   // animation still steps in headless runs.
   OpenglSystemInstance = new GAME_ENGINE::OpenglSystem(renderer);
@@ -145,11 +143,14 @@ void StepPhysics(float step, float timeScale) {
   if (PhysicsWorldInstance) PhysicsWorldInstance->Step(step, timeScale);
 }
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
+// The pause menu's seams: the menu itself is not in the program yet.
 void OpenPauseMenu() {}
 void UpdatePauseMenu() {}
 void UpdateSound() {
   if (SoundSystemInstance) SoundSystemInstance->Update();
 }
+// The editor's window seams: its windows, play mode and profiler are not in
+// the program yet (the scene-view input is, in editor/editor.h).
 void GuiNewFrame() {}
 void DrawEditorWindows() {}
 void StopPlayMode() {}
