@@ -25,6 +25,7 @@
 #include "gameplay/explosion.h"
 #include "gameplay/explosion_fx.h"
 #include "gameplay/hazards.h"
+#include "gameplay/health_powerup.h"
 #include "gameplay/hit_boxes.h"
 #include "gameplay/laser_hazard.h"
 #include "gameplay/level_flow.h"

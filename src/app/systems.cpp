@@ -14,6 +14,7 @@
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
 #include "gameplay/difficulty_adjusters.h"
+#include "gameplay/player_controller.h"
 #include "particles/particle_system.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
@@ -126,6 +127,7 @@ void LoadStartScene(const std::string& sceneFile) { FactoryInstance->LoadScene(s
 void LoadSpriteTextures() { OpenglSystemInstance->LoadSpriteTextures(); }
 void LoadDifficultyData() {
   ResetDdaStatistics();
+  ExploderLingerTimer = 0.0f;  // the player's death-effect clock is the run's too
   LoadDDAAverages();
   InitDDAComputationObjects();
 }

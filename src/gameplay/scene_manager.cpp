@@ -143,7 +143,7 @@ void SceneManager::RestorePlayer() const {
     health->UpdateTint();
   }
   player->lastCheckpoint.Reset();
-  player->isDead = false;
+  player->inputLocked = false;
   SetAlpha(player->textAdvIndicator.Get(), 0.0f);
 }
 
@@ -174,7 +174,7 @@ void SceneManager::FadeOut(float dt) {
   if (alpha > 0.0f) return;
   goOn = transitionRequest = transitioning = false;
   timer = 0.0f;
-  if (PlayerController* player = GetComponentOf<PlayerController>(owner)) player->isDead = false;
+  if (PlayerController* player = GetComponentOf<PlayerController>(owner)) player->inputLocked = false;
 }
 
 void SceneManager::CloseEntranceDoor() const {
@@ -185,7 +185,7 @@ void SceneManager::CloseEntranceDoor() const {
     logic->SetParameter("HasPlayedOpen", 1.0f);
     if (door->audioSource) door->audioSource->Play(0);
   }
-  if (PlayerController* player = GetComponentOf<PlayerController>(owner)) player->isDead = false;
+  if (PlayerController* player = GetComponentOf<PlayerController>(owner)) player->inputLocked = false;
   if (door->animator) {
     const bool flipped = door->spriteRenderer && door->spriteRenderer->flipX;
     const std::string animation = flipped ? "ClosingDoor" : "flippedClosingDoor";

@@ -23,9 +23,11 @@ const std::map<std::string, Setter>& KeyTable() {
          ParseInt64Field(ParseValue(l), s.gameObjectId, "m_GameObject");
        }},
       {"animName", [](SpriteRenderer& s, const std::string& l) {
-         // A line read from "\r\r\n" text keeps carriage returns; a name
-         // never ends in one, so it writes back as it reads.
-         s.animName = ParseValue(l);
+         // The name is free text: all of it after the colon, so a name shaped
+         // like a reference ("{r: 10}") writes back as it reads. A line read
+         // from "\r\r\n" text keeps carriage returns; a name never ends in one.
+         const std::size_t colon = l.find(':');
+         s.animName = TrimLeadingSpaces(colon == std::string::npos ? l : l.substr(colon + 1));
          while (!s.animName.empty() && s.animName.back() == '\r') s.animName.pop_back();
        }},
       {"m_Enabled", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.enabled, "m_Enabled"); }},

@@ -180,7 +180,7 @@ TEST_F(LevelSequence, ANewLevelRestoresThePlayerAndClosesTheEntranceDoor) {
   health->TakeHit();
   health->TakeHit();
   ASSERT_EQ(health->health, 1);
-  player->isDead = true;
+  player->inputLocked = true;
   player->lastCheckpoint = ObjectHandle(DoorTagged("In"));
   player->textAdvIndicator->spriteRenderer->colour[3] = 1.0f;
   DdaCounters.LevelDeaths = 4;
@@ -190,7 +190,7 @@ TEST_F(LevelSequence, ANewLevelRestoresThePlayerAndClosesTheEntranceDoor) {
   EXPECT_EQ(health->health, 3);
   EXPECT_EQ(health->HudSprite()->frameColumn, 3);
   EXPECT_TRUE(player->lastCheckpoint.Empty());
-  EXPECT_FALSE(player->isDead);
+  EXPECT_FALSE(player->inputLocked);
   EXPECT_FLOAT_EQ(player->textAdvIndicator->spriteRenderer->colour[3], 0.0f);
   EXPECT_EQ(DdaCounters.LevelDeaths, 0u);
   GameObject* entrance = Manager()->entranceDoor.Get();
@@ -445,7 +445,8 @@ namespace {
 
 // Every level of the sequence ships with what the manager works on: the fade
 // screen, a complete entrance door, the exit door to the next level, the
-// camera region and the player; the HUD prefabs and door animations exist.
+// camera region, the player, a checkpoint and the "GameController"; the HUD
+// prefabs and door animations exist.
 TEST_F(LevelSequence, EveryLevelShipsWithTheObjectsTheSequenceNeeds) {
   StartAt("Level0.txt");
   Factory& f = *FactoryInstance;
@@ -471,7 +472,8 @@ TEST_F(LevelSequence, EveryLevelShipsWithTheObjectsTheSequenceNeeds) {
     }
     EXPECT_NE(GetComponentOf<CameraBehaviourV2>(FindWithTag("CAMBOUND")), nullptr);
     EXPECT_NE(GetComponentOf<SceneManager>(FindWithTag("PLAYER")), nullptr);
-    EXPECT_EQ(FindWithTag("GameController") != nullptr, levels[i] == "Level20.txt");
+    EXPECT_NE(FindWithTag("GameController"), nullptr);
+    EXPECT_NE(FindWithTag("CheckPoint"), nullptr);
   }
 }
 

@@ -19,6 +19,8 @@ inline const char* kHeroPrefab =
     "---\nTransform:\nm_LocalPosition: {x: 0, y: 0}\nm_LocalScale: {x: 1, y: 1}\n"
     "---\nRigidbody2D:\nm_BodyType: 0\nm_Mass: 1\nm_GravityScale: 1\n"
     "---\nBoxCollider2D:\nm_IsTrigger: 0\nm_Size: {x: 1, y: 1}\n"
+    "---\nSpriteRenderer:\nm_Sprite: {fileID: 0, guid: knightspritesheet.dds, type: 0}\n"
+    "---\nParticleSystem:\ntexture: SmokeParticle.png\nmaxParticles: 10\n"
     "---\nMonoBehaviour:\nHero| PlayerController:\n"
     "---\nMonoBehaviour:\nHero| SkillControllerV2:\n";
 

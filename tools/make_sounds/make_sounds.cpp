@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
 
   wav("jump.wav", Sweep(0.18, 300, 700, 0.5, true));
   wav("land.wav", NoiseBurst(0.12, 0.08, 0.9, 30.0));
+  wav("step1.wav", Mix(NoiseBurst(0.07, 0.06, 0.5, 45.0), Sweep(0.07, 140, 90, 0.15, false)));
+  wav("step2.wav", Mix(NoiseBurst(0.07, 0.05, 0.5, 45.0), Sweep(0.07, 120, 80, 0.15, false)));
   wav("dash.wav", Mix(NoiseBurst(0.25, 0.3, 0.5, 10.0), Sweep(0.25, 900, 300, 0.2, false)));
   wav("hit.wav", Mix(NoiseBurst(0.15, 0.5, 0.7, 25.0), Sweep(0.15, 400, 120, 0.5, true)));
   wav("hurt.wav", Sweep(0.3, 500, 150, 0.55, true));

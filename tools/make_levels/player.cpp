@@ -1,0 +1,43 @@
+// The player's pieces of the shipped levels: a "CheckPoint" by the entrance
+// of every level of the sequence (the respawn needs one), the "GameController"
+// (the time-slow skill and its meter) wherever the base layout has none, and
+// the player's test arena: a floor, a ledge, a checkpoint and the player, with
+// no "GameController", so a test sets the time scale itself.
+#include <string>
+#include <vector>
+
+#include "level_kit.h"
+
+namespace {
+
+const std::vector<std::string> kSequence = {
+    "Level0.txt",  "Level1v2.txt", "Level3v2.txt", "Level5.txt",          "Level6.txt",         "Level7.txt",
+    "Level19.txt", "Level20.txt",  "Level8.txt",   "Level9.txt",          "Level10.txt",        "Level11.txt",
+    "Level12.txt", "Level13.txt",  "Level14.txt",  "Level15.txt",         "Level16.txt",        "slowmo2.txt",
+    "Level17.txt", "miniboss1.txt", "minibosslaserball.txt", "minibossArena.txt", "LevelWin.txt"};
+
+// The floor's top is y = -3.5; the checkpoint (2 high) stands on it, a few
+// steps right of the entrance door at x = -20.
+constexpr float kCheckpointX = -16.0f;
+constexpr float kCheckpointY = -2.5f;
+
+const bool kPlayerPiecesRegistered = [] {
+  for (const std::string& scene : kSequence) {
+    RegisterLevelPiece(scene, 50, [scene](LevelKit& kit) {
+      kit.Place("CheckPoint", kCheckpointX, kCheckpointY);
+      if (scene != "Level20.txt") kit.Place("GameController", 0, 0);
+    });
+  }
+  return true;
+}();
+
+}  // namespace
+
+MW_LEVEL("PlayerArena.txt", 50, [](LevelKit& kit) {
+  kit.Place("Floor", 0, -4).Scale(40, 1);
+  // A ledge: top at y = -0.5, from x = 8 to x = 12.
+  kit.Place("Floor", 10, -1).Scale(4, 1);
+  kit.Place("CamBound", 0, 0).Scale(40, 30);
+  kit.Place("CheckPoint", -5, kCheckpointY);
+  kit.Place("Player", 0, -3);
+});
