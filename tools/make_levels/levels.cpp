@@ -21,14 +21,19 @@ constexpr float kEntranceX = -20.0f;
 constexpr float kExitX = 20.0f;
 
 void PlainLevel(LevelKit& kit, const std::string& nextKey, const std::string& scene) {
-  kit.Place("Floor", 0, -4).Scale(60, 1);
-  kit.Place("CamBound", 0, 0).Scale(60, 30);
+  // The first level is the tutorial: its camera never follows, so the whole
+  // room fits in one view (20 units across) from door to door.
+  const bool tutorial = scene == "Level0.txt";
+  const float entranceX = tutorial ? -9.0f : kEntranceX;
+  const float exitX = tutorial ? 9.0f : kExitX;
+  kit.Place("Floor", 0, -4).Scale(tutorial ? 21.0f : 60.0f, 1);
+  kit.Place("CamBound", 0, 0).Scale(tutorial ? 20.4f : 60.0f, 30);
   // The entrance opens to the right: the player is put on its right edge.
-  kit.Place("Door", kEntranceX, kDoorY).Tag("In").Line("SpriteRenderer", "m_FlipX: 1");
-  kit.Place("Door", kExitX, kDoorY).Tag(nextKey);
-  if (scene == "Level0.txt") kit.Place("TextTrigger", 8, kDoorY);
+  kit.Place("Door", entranceX, kDoorY).Tag("In").Line("SpriteRenderer", "m_FlipX: 1");
+  kit.Place("Door", exitX, kDoorY).Tag(nextKey);
+  if (tutorial) kit.Place("TextTrigger", 6.5f, kDoorY);
   if (scene == "Level20.txt") kit.Place("GameController", 0, 0);
-  kit.Place("Player", kEntranceX + 1, -3);
+  kit.Place("Player", entranceX + 1, -3);
   kit.Place("Transition", 0, 0);
 }
 

@@ -24,7 +24,8 @@ constexpr float kCheckpointY = -2.5f;
 const bool kPlayerPiecesRegistered = [] {
   for (const std::string& scene : kSequence) {
     RegisterLevelPiece(scene, 50, [scene](LevelKit& kit) {
-      kit.Place("CheckPoint", kCheckpointX, kCheckpointY);
+      // The tutorial room is 20 units across; the others reach from -20 to 20.
+      kit.Place("CheckPoint", scene == "Level0.txt" ? -7.0f : kCheckpointX, kCheckpointY);
       if (scene != "Level20.txt") kit.Place("GameController", 0, 0);
     });
   }

@@ -39,13 +39,13 @@ MW_LEVEL("Main_Menu.txt", 10, [](LevelKit& kit) {
 MW_LEVEL("Level0.txt", 10, [](LevelKit& kit) {
   TileFloors();
   kit.Place("Backdrop", 0, 0).Scale(64, 18).Line("SpriteRenderer", "frameX: 0.5");
-  // Level0's camera holds still on the entrance (x -29 to -9): the show is there.
-  kit.Place("Torch", -27, -2.5f);
-  kit.Place("Knight", -14, -2.5f).Line("SpriteRenderer", "animName: KnightWalk")
+  // Level0's camera holds still on the whole room (x -10 to 10).
+  kit.Place("Torch", -5.5f, -2.5f);
+  kit.Place("Knight", -2.5f, -2.5f).Line("SpriteRenderer", "animName: KnightWalk")
       .Line("SpriteRenderer", "animationNum: 1").Line("SpriteRenderer", "animTime: 0.12");
-  kit.Place("Sign", -11.5f, -2.75f);
-  kit.Place("WardZone", -23.4f, 0);
-  kit.Place("Crate", -24, 5);
-  kit.Place("Crate", -22.8f, 7);
+  kit.Place("Sign", 0.5f, -2.75f);
+  kit.Place("WardZone", 3.4f, 0);
+  kit.Place("Crate", 2.8f, 5);
+  kit.Place("Crate", 4.0f, 7);
   kit.Place("Music", 0, 0).Param("BGMPlayer", "NormalBGM", 1).Param("BGMPlayer", "CurrentIndex", 1);
 });
