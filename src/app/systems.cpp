@@ -5,6 +5,7 @@
 
 #include "audio/audio_source.h"
 #include "audio/sound_system.h"
+#include "ai/ai_intel.h"
 #include "app/behaviour_registry.h"
 #include "core/event_handler.h"
 #include "core/event_manager.h"
@@ -14,6 +15,7 @@
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
 #include "gameplay/difficulty_adjusters.h"
+#include "gameplay/skill_controller_v2.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
@@ -116,7 +118,13 @@ void RegisterComponentKinds() {
   GameObject::RegisterSection("Collider2D:", attachOnly);
 }
 
-void RegisterBehaviours() { RegisterBehaviourPrototypes(*FactoryInstance); }
+void RegisterBehaviours() {
+  RegisterBehaviourPrototypes(*FactoryInstance);
+  // The fire hit box reaches enemy health through the AI layer; the dash
+  // icon's flash starts each run unlit.
+  InstallAIIntelDamage();
+  DashChargeFlashTimer = 0.0f;
+}
 
 void LoadResourceFolders() {
   InstallSectionReaders(*FactoryInstance);

@@ -32,6 +32,8 @@ class PlayerController : public MonoBehaviour {
   ObjectHandle healthHud;         // the "PlayerHealth" HUD object
   ObjectHandle textAdvIndicator;  // the "TextAdvIndicator" object
   int facing = 1;                 // +1 right, -1 left
+  float jumpForce = 1000.0f;      // upward jump impulse
+  bool isJumping = false;         // a jump is rising
   bool isDead = false;            // cleared by the level sequence
   bool isGrounded = true;         // a ground probe found "TERRAIN" this frame
   bool isDashing = false;
