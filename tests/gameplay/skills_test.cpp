@@ -211,7 +211,7 @@ TEST_P(SkillArenaAtScale, DashRunsNineteenFramesAndRechargesOnTheHundredAndTwent
 }
 
 // The lock ignores the dash silently and hides the icon; the toggle key
-// flips any value other than 1 to 1.
+// flips any value other than 1 to 1, and 1 to 0.
 TEST_F(SkillArena, LockedDashIsIgnoredAndTheToggleLocksAnyOtherValue) {
   MakeHero(Vec2(0, 5));
   skills->SetParameter("dashLocked", 0.5f);
@@ -225,6 +225,11 @@ TEST_F(SkillArena, LockedDashIsIgnoredAndTheToggleLocksAnyOtherValue) {
   Press('Z');
   Frame();
   EXPECT_EQ(skills->Param("dashLocked"), 0.0f);
+  // A new run starts with the icon's flash unlit.
+  DashChargeFlashTimer = 0.4f;
+  Stop();
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(DashChargeFlashTimer, 0.0f);
 }
 
 // One air jump after a ground jump, none after walking off a ledge; a second
