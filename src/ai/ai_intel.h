@@ -50,3 +50,7 @@ class AIIntel : public MonoBehaviour {
   int32_t health = 0;
   std::map<std::string, std::unique_ptr<AIAction>> states;  // state name -> action (owned)
 };
+
+// Hands gameplay (the fire hit box) the enemy's health and TakeDamage; the
+// start-up calls it once.
+void InstallAIIntelDamage();

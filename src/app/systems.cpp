@@ -1,6 +1,7 @@
 // The frame's calls into each subsystem.
 #include "app/systems.h"
 
+#include "ai/ai_intel.h"
 #include "app/behaviour_registry.h"
 #include "audio/audio_source.h"
 #include "audio/sound_system.h"
@@ -16,6 +17,7 @@
 #include "gameplay/difficulty_adjusters.h"
 #include "gameplay/player_controller.h"
 #include "particles/particle_system.h"
+#include "gameplay/skill_controller_v2.h"
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
@@ -115,7 +117,13 @@ void RegisterComponentKinds() {
   GameObject::RegisterSection("Collider2D:", attachOnly);
 }
 
-void RegisterBehaviours() { RegisterBehaviourPrototypes(*FactoryInstance); }
+void RegisterBehaviours() {
+  RegisterBehaviourPrototypes(*FactoryInstance);
+  // The fire hit box reaches enemy health through the AI layer; the dash
+  // icon's flash starts each run unlit.
+  InstallAIIntelDamage();
+  DashChargeFlashTimer = 0.0f;
+}
 
 void LoadResourceFolders() {
   InstallSectionReaders(*FactoryInstance);

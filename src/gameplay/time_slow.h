@@ -1,10 +1,21 @@
-// The time-slow skill and its meter: SkillController on the object tagged
-// "GameController" and HUDchargeBar, which makes the meter's "BarBase" frame
-// and "Bar" fill.
+// The time slow, the player's fourth skill, and its meter: SkillController
+// and HUDchargeBar on the object tagged "GameController" (kept across
+// scenes).
 //
-// This form holds the lock ("timeSlowLocked", 1 until the level sequence
-// unlocks the skill in "Level20.txt") and shows the meter only while the
-// skill is unlocked; the slow motion itself grows here later.
+// Holding "Skill" while the retrigger delay (0.2 s of fixed 1/60 steps) has
+// run out switches the slow on or off. While on, the time scale is 0.1, the
+// frame buffer shows post effect 4 with a growing intensity, and a 3 s meter
+// drains by 1/60 a frame; an empty meter ends it. While off the time scale is
+// 1 and the meter refills in 3 s of frame time, never past full. The lock
+// ("timeSlowLocked", 1 until the level sequence unlocks the skill in
+// "Level20.txt"; "SlowMoLockToggle" flips it) ignores the key and hides the
+// meter. The meter is two kept objects, the "BarBase" frame and the "Bar"
+// fill, shown or hidden every frame and made again if a load took them.
+//
+// Calls: Input ("Skill", "SlowMoLockToggle"), GameTime.timeScale, the
+// renderer's frame buffer, the owner's AudioSource (clip 0), the Factory.
+// Called by: the main loop; SkillControllerV2 reads slowMotionActive;
+// SceneManager unlocks the skill and shows the meter.
 #pragma once
 
 #include "core/handle.h"
@@ -16,8 +27,12 @@ class HUDchargeBar : public MonoBehaviour {
  public:
   HUDchargeBar() : MonoBehaviour("MonoBehaviour") {}
   void Start() override;
+  // Makes the meter's objects again when they are gone.
+  void EnsureBars();
   // Sets the alpha of both meter sprites.
   void SetAlpha(float alpha) const;
+  // The fill for `fill` percent: its x scale and its place beside the frame.
+  void Redraw(float fill) const;
 
   ObjectHandle barBase;       // the "BarBase" frame
   ObjectHandle bar;           // the "Bar" fill
@@ -32,6 +47,17 @@ class SkillController : public MonoBehaviour {
   SkillController();
   void Start() override;
   void Update() override;
+  void UpdateTimeSlow();
 
   bool slowMotionActive = false;
+  float slowScale = 0.1f;        // time scale while the slow runs
+  float meterRefillTime = 3.0f;  // seconds of frame time to refill an empty meter
+  float meterMax = 3.0f;         // a full meter
+  float meter = 3.0f;            // meter left
+  float effectIntensity = 300.0f;  // handed to the post effect
+  float retriggerDelay = 0.2f;   // seconds left, fixed 1/60 steps
+
+ private:
+  HUDchargeBar* Hud() const;
+  void RedrawMeter() const;
 };

@@ -29,6 +29,11 @@ const std::map<std::string, Setter>& KeyTable() {
          const std::size_t colon = l.find(':');
          s.animName = TrimLeadingSpaces(colon == std::string::npos ? l : l.substr(colon + 1));
          while (!s.animName.empty() && s.animName.back() == '\r') s.animName.pop_back();
+         // The writer puts a space after the colon, and a name shaped like a
+         // reference reads differently with it ("animName:{r: 10}" gives
+         // "{r: 10}", "animName: {r: 10}" gives "10"): the name is taken as
+         // its written line reads, so the block writes back as it reads.
+         s.animName = ParseValue(": " + s.animName);
        }},
       {"m_Enabled", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.enabled, "m_Enabled"); }},
       {"m_SortingLayerID",

@@ -243,7 +243,8 @@ TEST_F(LevelSequence, TheDoorsWalkAllTwentyThreeLevelsInOrder) {
     EXPECT_EQ(dashNow, i + 1 >= 2) << "dash at " << CurrentSceneFile;
     if (dashNow && !dashUnlocked) {
       EXPECT_EQ(CurrentSceneFile, "Level3v2.txt");
-      EXPECT_FLOAT_EQ(skills->playerSkillIcon->spriteRenderer->colour[3], 1.0f);
+      // The icon counts the charges; a full set keeps it hidden until a dash.
+      EXPECT_EQ(skills->playerSkillIcon->spriteRenderer->frameColumn, skills->maxCharges);
     }
     dashUnlocked = dashNow;
     SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"));
@@ -472,7 +473,8 @@ TEST_F(LevelSequence, EveryLevelShipsWithTheObjectsTheSequenceNeeds) {
     }
     EXPECT_NE(GetComponentOf<CameraBehaviourV2>(FindWithTag("CAMBOUND")), nullptr);
     EXPECT_NE(GetComponentOf<SceneManager>(FindWithTag("PLAYER")), nullptr);
-    EXPECT_NE(FindWithTag("GameController"), nullptr);
+    // The time-slow controller stands in every level, so a run may start anywhere.
+    EXPECT_NE(GetComponentOf<SkillController>(FindWithTag("GameController")), nullptr);
     EXPECT_NE(FindWithTag("CheckPoint"), nullptr);
   }
 }

@@ -29,6 +29,13 @@ class PlatformGame : public LevelObjectGame {
     Teleport(hero, platform->transform->position + Vec2(0, 3));
     RunFrames(frames);
   }
+  // The same drop with a ground slam: "GroundPound" ("c") pressed in the air
+  // on the first frame, so the hero hangs, drives down and lands slamming.
+  void PoundOnto(GameObject* hero, GameObject* platform, int frames = 60) {
+    Teleport(hero, platform->transform->position + Vec2(0, 3));
+    Platform().PressAt(Platform().Frame(), 'C');
+    RunFrames(frames);
+  }
   static int Pounds(const std::string& out) {
     int n = 0;
     for (size_t at = out.find("pound\n"); at != std::string::npos; at = out.find("pound\n", at + 1)) ++n;
@@ -59,11 +66,10 @@ TEST_F(PlatformGame, ThirdPoundBreaksThePlatformWhichComesBackSolidOnlyAtFullTim
     EXPECT_EQ(Breakable(platform)->Param("Health"), 3.0f);
     EXPECT_NEAR(hero->transform->position.y, 1.0f, 0.05f);
 
-    hero->GetComponent<SkillControllerV2>()->isSlamming = true;
     for (int pound = 1; pound <= 3; ++pound) {
       SCOPED_TRACE(pound);
       testing::internal::CaptureStdout();
-      DropOnto(hero, platform);
+      PoundOnto(hero, platform);
       EXPECT_EQ(Pounds(testing::internal::GetCapturedStdout()), 1);
       EXPECT_EQ(static_cast<bool>(handle), pound < 3);
       if (pound < 3) {
@@ -197,18 +203,17 @@ TEST_F(PlatformGame, APoundBreaksABreakingBlockQuietlyAndItComesBackWhole) {
   auto* b = block->GetComponent<BreakingBehaviour>();
   b->SetParameter("Health", 2);  // "InitHealth" stays 1
   GameObject* hero = Place("Hero", Vec2(0, 3));
-  hero->GetComponent<SkillControllerV2>()->isSlamming = true;
   CameraShake = CameraShakeRecord{};
-  DropOnto(hero, block);
+  PoundOnto(hero, block);
   EXPECT_EQ(b->Param("IsBroken"), 0.0f);
   EXPECT_EQ(b->Param("Health"), 1.0f);
-  DropOnto(hero, block, 2);
+  PoundOnto(hero, block, 2);
   for (int i = 0; i < 40 && b->Param("IsBroken") == 0.0f; ++i) RunFrames(1);
   ASSERT_EQ(b->Param("IsBroken"), 1.0f);
   EXPECT_EQ(block->collider->m_IsTrigger, 1);
   EXPECT_EQ(block->spriteRenderer->colour[3], 0.0f);
   EXPECT_TRUE(M().IsPlaying(block->audioSource->lastEffectChannel));
-  EXPECT_EQ(CameraShake.timeLeft, 0.0f);  // a pound does not shake the camera
+  EXPECT_NE(CameraShake.magnitude, 0.5f);  // a pound is no break: only the slam's own landing shakes
   RunFrames(30);
   EXPECT_LT(hero->transform->position.y, -1.0f);  // passable
 
