@@ -17,6 +17,8 @@
 #include "core/random.h"
 #include "core/timer.h"
 #include "editor/editor.h"
+#include "gameplay/main_window.h"
+#include "gameplay/pause_menu_controller.h"
 
 namespace app {
 namespace {
@@ -236,6 +238,9 @@ int startup(Options options) {
   }
   systems::RegisterComponentKinds();
   systems::RegisterBehaviours();
+  // The menus' quit answers take the window's close path; the pause menu starts closed.
+  SetMainWindowCloser(&requestQuit);
+  PauseMenuInstance = PauseMenuController();
   systems::LoadResourceFolders();
   systems::LoadStartScene(CurrentSceneFile);
   systems::LoadSpriteTextures();

@@ -33,6 +33,7 @@
 #include "gameplay/hit_boxes.h"
 #include "gameplay/laser_hazard.h"
 #include "gameplay/level_flow.h"
+#include "gameplay/main_menu_controller.h"
 #include "gameplay/level_objects.h"
 #include "gameplay/level_switch.h"
 #include "gameplay/platforms.h"

@@ -15,6 +15,7 @@
 #include "core/transform.h"
 #include "gameplay/dda_stats.h"
 #include "gameplay/difficulty_adjusters.h"
+#include "gameplay/pause_menu_controller.h"
 #include "gameplay/player_controller.h"
 #include "particles/particle_system.h"
 #include "gameplay/skill_controller_v2.h"
@@ -153,9 +154,8 @@ void StepPhysics(float step, float timeScale) {
   if (PhysicsWorldInstance) PhysicsWorldInstance->Step(step, timeScale);
 }
 bool PauseMenuAllowed() { return CurrentSceneFile != "Main_Menu.txt"; }
-// The pause menu's seams: the menu itself is not in the program yet.
-void OpenPauseMenu() {}
-void UpdatePauseMenu() {}
+void OpenPauseMenu() { PauseMenuInstance.Start(); }
+void UpdatePauseMenu() { PauseMenuInstance.Update(); }
 void UpdateSound() {
   if (SoundSystemInstance) SoundSystemInstance->Update();
 }

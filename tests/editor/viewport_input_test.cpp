@@ -32,6 +32,7 @@ class ViewportInputTest : public testing_support::GameFixture {
 
 TEST_F(ViewportInputTest, WheelZoomsByOneUnitPerNotchNeverBelowOne) {
   EXPECT_EQ(CameraState.viewWidth, 30.0f);
+  ClearScene();  // the title's menu sets the view every frame
   Queue(0, platform::Event::Type::MouseWheel, -2);
   RunFrames(1);
   EXPECT_EQ(CameraState.viewWidth, 32.0f);

@@ -21,6 +21,7 @@ class CameraRegions : public GameplayRun {
  protected:
   void SetUp() override {
     ASSERT_EQ(Start(), 0);
+    ClearScene();  // the title's menu holds the camera still
     WindowConfig.clientWidth = 1600;
     WindowConfig.clientHeight = 900;
   }
@@ -58,7 +59,7 @@ TEST_F(CameraRegions, StartSnapsToThePlayerInsideTheRegionsEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.player.x << ", " << c.player.y);
-    FactoryInstance->LoadScene("Main_Menu.txt", false);
+    ClearScene();
     GameObject* player = Player(c.player);
     player->rigidBody->velocity = Vec2(4, 4);
     CameraBehaviourV2* region = Region(Vec2(0, 0));
@@ -74,7 +75,7 @@ TEST_F(CameraRegions, StartSnapsToThePlayerInsideTheRegionsEdges) {
 TEST_F(CameraRegions, FollowsToTheDeadZoneAtConstantSpeedAheadOfTheFacing) {
   for (int facing : {1, -1}) {
     SCOPED_TRACE(facing);
-    FactoryInstance->LoadScene("Main_Menu.txt", false);
+    ClearScene();
     GameObject* player = Player(Vec2(0, 0));
     SetPlayerFacing(*player, facing);
     Region(Vec2(0, 0));
@@ -168,7 +169,7 @@ TEST_F(CameraRegions, SnapCentresOnTheTargetAndKeepsItsLastPointWhenItGoes) {
 TEST_F(CameraRegions, FollowRunsOnUnscaledTimeAndAZeroWidthWindowKeepsTheLastSize) {
   for (float scale : {1.0f, 0.1f}) {
     SCOPED_TRACE(scale);
-    FactoryInstance->LoadScene("Main_Menu.txt", false);
+    ClearScene();
     Player(Vec2(0, 0));
     Region(Vec2(0, 0));
     GameTime.timeScale = scale;
@@ -177,7 +178,7 @@ TEST_F(CameraRegions, FollowRunsOnUnscaledTimeAndAZeroWidthWindowKeepsTheLastSiz
   }
   GameTime.timeScale = 1.0f;
 
-  FactoryInstance->LoadScene("Main_Menu.txt", false);
+  ClearScene();
   Player(Vec2(0, 9));
   CameraBehaviourV2* region = Region(Vec2(0, 0));
   RunFrames(1);
