@@ -152,6 +152,9 @@ int DetectController() {
 void OnKeyEvent(const platform::Event& event) {
   const bool down = event.type == platform::Event::Type::KeyDown;
   if (!down && event.type != platform::Event::Type::KeyUp) return;
+  // Alt comes as a system key, which the key messages never carry: it
+  // answers only GetKey (held), like the left-hand Shift and Ctrl names.
+  if (event.vk == platform::VK_MENU) return;
   for (const auto& [name, code] : KeyNameTable()) {
     if (code != static_cast<uint32_t>(event.vk) || IsPadName(name)) continue;
     for (auto& [axisName, keys] : Axes()) {

@@ -194,3 +194,18 @@ TEST_F(InputTest, AKeyBoundToTwoAxesFiresOnBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, AltIsASystemKeyAndNeverAPress) {
+  Input::AddAxis(MakeAxis("Menu", {{"negativeButton", ""}, {"positiveButton", "left alt"}}));
+  Frame({Key(true, 18)});
+  EXPECT_EQ(Input::GetKeyDown("Menu"), 0);
+  scripted->KeyDownAt(scripted->Frame(), 18);
+  platform::Event e;
+  while (scripted->PollEvent(e)) {
+  }
+  EXPECT_EQ(Input::GetKey("Menu"), 1);  // held: answered
+}
+
+}  // namespace

@@ -192,11 +192,11 @@ TEST_F(MainMenu, ThePanelsOpenOnJumpBlockTheCursorAndCloseOnDash) {
     Tap({"space"});
     EXPECT_EQ(menu->cursor, c.cursor);  // neither moves nor chooses while shown
     EXPECT_EQ(Alpha(c.panel), 1.0f);
-    Tap({"left alt"});
+    Tap({"x"});
     EXPECT_FALSE(menu->*c.shown);
     EXPECT_EQ(Alpha(c.panel), 0.0f);
     // A "Jump" and a "Dash" in one frame open and close it at once.
-    Tap({"space", "left alt"});
+    Tap({"space", "x"});
     EXPECT_FALSE(menu->*c.shown);
     EXPECT_EQ(Alpha(c.panel), 0.0f);
   }
@@ -306,7 +306,7 @@ TEST_F(PauseMenu, TheMarkerFollowsTheCursorAndWrapsRoundTheThreeChoices) {
   EXPECT_EQ(PauseMenuInstance.cursor, 2);
   Tap({"space"});
   EXPECT_TRUE(PauseMenuInstance.howToPlayShown);
-  Tap({"left alt"});
+  Tap({"x"});
   EXPECT_FALSE(PauseMenuInstance.howToPlayShown);
   EXPECT_EQ(Alpha(One("HowToPlay")), 0.0f);
   EXPECT_EQ(Alpha(One("PauseMenuButtons")), 1.0f);

@@ -48,11 +48,11 @@
 namespace gameplay_test {
 namespace {
 
-constexpr int kDashKey = 160;   // "left shift"
+constexpr int kDashKey = 'X';   // "x"
 constexpr int kJumpKey = 32;    // "space"
 constexpr int kSlamKey = 'C';   // "GroundPound"
 constexpr int kSkillKey = 'L';  // the time slow
-constexpr int kLightningKey = 'X';
+constexpr int kLightningKey = 'O';
 
 // The hero's clip i plays at volume (i + 1) / 20, so a voice tells its clip.
 std::string HeroPrefab() {
