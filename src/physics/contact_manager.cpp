@@ -10,10 +10,9 @@
 
 void ContactManager::FindNewContacts() {
   SearchPairs();
-  // AddPair changes no record, but a copy keeps the walk independent of it.
-  pairs_.clear();
-  for (const auto& [key, record] : CollisionPairMap) pairs_.emplace_back(record->objectA, record->objectB);
-  for (const auto& [a, b] : pairs_) AddPair(a, b);
+  // AddPair adds and removes no record, so the flat list stays valid
+  // through the walk.
+  for (const CollisionPairEntry& entry : CollisionPairMap.Ordered()) AddPair(entry.objectA, entry.objectB);
 }
 
 void ContactManager::AddPair(GameObject* a, GameObject* b) {

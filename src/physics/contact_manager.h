@@ -33,5 +33,4 @@ class ContactManager {
 
  private:
   BlockAllocator* allocator_;
-  std::vector<std::pair<GameObject*, GameObject*>> pairs_;  // kept between searches
 };

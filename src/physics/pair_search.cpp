@@ -35,6 +35,7 @@ struct Item {
 struct Tested {
   CollisionPairMapType::iterator record;
   int32_t first, second;  // entries
+  int32_t order;          // place in the map's flat list
 };
 
 // Everything kept between searches so a running scene does not allocate.
@@ -49,6 +50,9 @@ struct Buffers {
   std::vector<Tested> tested;
   std::vector<int32_t> adjStart, adjFill;
   std::vector<Tested> adj;
+  std::vector<char> erased;                  // by place in the map's flat list
+  std::vector<CollisionPairEntry> inserted;  // records this search added
+  std::vector<CollisionPairEntry> merged;
   uint64_t search = 0;
   PairSearchStats stats;
 };
@@ -325,12 +329,13 @@ void SearchPairsWithSweep() {
   // The records the grid would test this time; any of them the shape test
   // does not hit ages.
   s.tested.clear();
-  for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it) {
-    const Collision2D& record = *it->second;
+  const std::vector<CollisionPairEntry>& ordered = CollisionPairMap.Ordered();
+  for (size_t k = 0; k < ordered.size(); ++k) {
+    const CollisionPairEntry& record = ordered[k];
     if (record.objectA->body.searchMark != search || record.objectB->body.searchMark != search) continue;
     const int32_t ia = record.objectA->body.searchEntry;
     const int32_t ib = record.objectB->body.searchEntry;
-    if (!(CollisionPairKey(*record.objectA, *record.objectB) == it->first)) {
+    if (!(CollisionPairKey(*record.objectA, *record.objectB) == record.key)) {
       // An object renumbered since its pair was recorded: the key no longer
       // names the objects, which only the grid handles as it always has.
       s.stats.usedGrid = true;
@@ -343,7 +348,7 @@ void SearchPairsWithSweep() {
     const Entry* first = nullptr;
     const Entry* second = nullptr;
     if (!GridOrder(a, b, first, second) || first != &a) continue;
-    s.tested.push_back(Tested{it, ia, ib});
+    s.tested.push_back(Tested{record.node, ia, ib, static_cast<int32_t>(k)});
   }
 
   IndexTested(s);
@@ -351,6 +356,9 @@ void SearchPairsWithSweep() {
   FindCandidates(s);
   s.stats.hits = static_cast<int32_t>(s.hits.size());
 
+  s.inserted.clear();
+  s.erased.assign(ordered.size(), 0);
+  size_t erasedCount = 0;
   for (const auto& [first, second] : s.hits) {
     if (const Tested* t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
                                      static_cast<int32_t>(second - s.entries.data()))) {
@@ -368,7 +376,9 @@ void SearchPairsWithSweep() {
       record->objectA = a;
       record->objectB = b;
       record->seenInSearch = search;
-      CollisionPairMap.emplace_hint(it, key, std::move(record));
+      Collision2D* made = record.get();
+      const auto node = CollisionPairMap.emplace_hint(it, key, std::move(record));
+      s.inserted.push_back(CollisionPairEntry{key, node, made, a, b});
     } else {
       it->second->state = Collision2D::kContinuing;
       it->second->seenInSearch = search;
@@ -380,8 +390,27 @@ void SearchPairsWithSweep() {
     if (record.seenInSearch == search) continue;
     if (record.state == Collision2D::kEnded) {
       CollisionPairMap.erase(it);
+      s.erased[static_cast<size_t>(t.order)] = 1;
+      ++erasedCount;
     } else {
       record.state = Collision2D::kEnded;
     }
   }
+
+  // The flat list of the map brought up to date without walking the tree:
+  // what was there less what was erased, merged with what was added (keys
+  // the map did not hold, so never equal to one kept).
+  if (s.inserted.empty() && erasedCount == 0) return;  // the list is still the map's
+  std::sort(s.inserted.begin(), s.inserted.end(),
+            [](const CollisionPairEntry& x, const CollisionPairEntry& y) { return x.key < y.key; });
+  s.merged.clear();
+  s.merged.reserve(ordered.size() - erasedCount + s.inserted.size());
+  size_t next = 0;
+  for (size_t k = 0; k < ordered.size(); ++k) {
+    if (s.erased[k]) continue;
+    while (next < s.inserted.size() && s.inserted[next].key < ordered[k].key) s.merged.push_back(s.inserted[next++]);
+    s.merged.push_back(ordered[k]);
+  }
+  while (next < s.inserted.size()) s.merged.push_back(s.inserted[next++]);
+  CollisionPairMap.AdoptOrdered(s.merged);
 }
