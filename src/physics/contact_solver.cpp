@@ -12,19 +12,31 @@
 namespace {
 inline Vec2 Tangent(const Vec2& n) { return Vec2(n.y, -n.x); }
 
-// A box counts with its skin, a circle with its unscaled radius.
-float RadiusOf(const GameObject& o) {
-  if (o.collider && o.collider->IsCircle()) return static_cast<const CircleCollider2D*>(o.collider)->m_Radius;
-  return kPolygonRadius;
-}
-
 float InverseMassOf(const GameObject& o) { return o.rigidBody ? o.rigidBody->inverseMass : 0.0f; }
+
+// The body's mass and radius from the island's arrays when the island holds
+// it at its index, else from the object.
+void BodyTerms(const GameObject& o, const IslandBodies& bodies, float& inverseMass, float& radius) {
+  const int32_t i = o.body.islandIndex;
+  if (i >= 0 && i < bodies.count && bodies.objects[i] == &o) {
+    inverseMass = bodies.inverseMasses[i];
+    radius = bodies.radii[i];
+  } else {
+    inverseMass = InverseMassOf(o);
+    radius = ContactRadiusOf(o);
+  }
+}
 
 Vec2 MulM(const Mat22& m, const Vec2& v) { return Vec2(m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y); }
 }  // namespace
 
+float ContactRadiusOf(const GameObject& o) {
+  if (o.collider && o.collider->IsCircle()) return static_cast<const CircleCollider2D*>(o.collider)->m_Radius;
+  return kPolygonRadius;
+}
+
 ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions,
-                             Velocity* velocities, StackAllocator* allocator)
+                             Velocity* velocities, StackAllocator* allocator, const IslandBodies& bodies)
     : step_(step),
       positions_(positions),
       velocities_(velocities),
@@ -42,8 +54,9 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     const GameObject& a = *contact->objectA;
     const GameObject& b = *contact->objectB;
     const Manifold& manifold = contact->manifold;
-    const float radiusA = RadiusOf(a);
-    const float radiusB = RadiusOf(b);
+    float invMassA, invMassB, radiusA, radiusB;
+    BodyTerms(a, bodies, invMassA, radiusA);
+    BodyTerms(b, bodies, invMassB, radiusB);
 
     ContactVelocityConstraint& vc = velocityConstraints_[i];
     vc = ContactVelocityConstraint{};
@@ -52,8 +65,8 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     vc.tangentSpeed = contact->tangentSpeed;
     vc.indexA = a.body.islandIndex;
     vc.indexB = b.body.islandIndex;
-    vc.invMassA = InverseMassOf(a);
-    vc.invMassB = InverseMassOf(b);
+    vc.invMassA = invMassA;
+    vc.invMassB = invMassB;
     vc.invIA = 0.0f;
     vc.invIB = 0.0f;
     vc.contactIndex = i;

@@ -15,6 +15,7 @@
 #include "physics/manifold.h"
 
 class Contact;
+class GameObject;
 class StackAllocator;
 
 struct TimeStep {
@@ -74,6 +75,19 @@ struct ContactVelocityConstraint {
   int32_t contactIndex;
 };
 
+// What the island already read of its bodies, by island index, so the
+// solver need not go back to each contact's objects for it.
+struct IslandBodies {
+  GameObject* const* objects = nullptr;
+  const float* inverseMasses = nullptr;
+  const float* radii = nullptr;
+  int32_t count = 0;
+};
+
+// The radius a body's shape collides with: a box's skin, a circle's unscaled
+// radius.
+float ContactRadiusOf(const GameObject& o);
+
 class ContactSolver {
  public:
   static constexpr float kVelocityThreshold = 1.0f;      // units per second
@@ -84,7 +98,7 @@ class ContactSolver {
   static constexpr float kSolvedSeparation = -0.015f;    // world units
 
   ContactSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions, Velocity* velocities,
-                StackAllocator* allocator);
+                StackAllocator* allocator, const IslandBodies& bodies = IslandBodies{});
   ~ContactSolver();
   ContactSolver(const ContactSolver&) = delete;
   ContactSolver& operator=(const ContactSolver&) = delete;

@@ -47,10 +47,17 @@ void Island::Add(Contact* contact) {
 }
 
 void Island::Solve(const TimeStep& step, const Vec2& gravity) {
+  // Each body's time step, mass and radius, read once for the whole solve.
+  float* const steps = Take<float>(allocator, bodyCount);
+  float* const inverseMasses = Take<float>(allocator, bodyCount);
+  float* const radii = Take<float>(allocator, bodyCount);
   for (int32_t i = 0; i < bodyCount; ++i) {
     GameObject& b = *bodies[i];
     RigidBody2D& rb = *b.rigidBody;
     const float h = StepOf(b, step);
+    steps[i] = h;
+    inverseMasses[i] = rb.inverseMass;
+    radii[i] = ContactRadiusOf(b);
     Vec2 v = rb.velocity;
     if (!rb.IsStatic()) v = v + (gravity * rb.m_GravityScale + rb.force * rb.inverseMass) * h;
     positions[i].c = b.transform->position;
@@ -60,14 +67,15 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
   }
 
   {
-    ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator);
+    const IslandBodies known{bodies, inverseMasses, radii, bodyCount};
+    ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
     solver.InitializeVelocityConstraints();
     if (step.warmStarting) solver.WarmStart();
     for (int32_t i = 0; i < step.velocityIterations; ++i) solver.SolveVelocityConstraints();
     solver.StoreImpulses();
 
     for (int32_t i = 0; i < bodyCount; ++i) {
-      const float h = StepOf(*bodies[i], step);
+      const float h = steps[i];
       Vec2 v = velocities[i].v;
       float w = velocities[i].w;
       const Vec2 translation = v * h;
@@ -96,4 +104,7 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     b.rigidBody->velocity = velocities[i].v;
     b.rigidBody->angularVelocity = velocities[i].w;
   }
+  allocator->Free(radii);
+  allocator->Free(inverseMasses);
+  allocator->Free(steps);
 }
