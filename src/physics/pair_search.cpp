@@ -33,9 +33,17 @@ struct Item {
 };
 
 struct Tested {
-  CollisionPairMapType::iterator record;
+  CollisionPairMapType::iterator node;
+  Collision2D* record;
   int32_t first, second;  // entries
   int32_t order;          // place in the map's flat list
+};
+
+// A tested record under its first object: the second object and where the
+// record is in the tested list.
+struct TestedLink {
+  int32_t second;
+  int32_t tested;
 };
 
 // Everything kept between searches so a running scene does not allocate.
@@ -49,7 +57,8 @@ struct Buffers {
   std::vector<std::pair<const Entry*, const Entry*>> hits;
   std::vector<Tested> tested;
   std::vector<int32_t> adjStart, adjFill;
-  std::vector<Tested> adj;
+  std::vector<TestedLink> adj;
+  std::vector<char> testedHit;  // by place in the tested list
   std::vector<char> erased;                  // by place in the map's flat list
   std::vector<CollisionPairEntry> inserted;  // records this search added
   std::vector<CollisionPairEntry> merged;
@@ -113,14 +122,19 @@ void IndexTested(Buffers& s) {
   for (size_t i = 0; i < s.entries.size(); ++i) s.adjStart[i + 1] += s.adjStart[i];
   s.adjFill.assign(s.adjStart.begin(), s.adjStart.end() - 1);
   s.adj.resize(s.tested.size());
-  for (const Tested& t : s.tested) s.adj[static_cast<size_t>(s.adjFill[static_cast<size_t>(t.first)]++)] = t;
+  for (size_t i = 0; i < s.tested.size(); ++i) {
+    const Tested& t = s.tested[i];
+    s.adj[static_cast<size_t>(s.adjFill[static_cast<size_t>(t.first)]++)] =
+        TestedLink{t.second, static_cast<int32_t>(i)};
+  }
 }
 
-const Tested* FindTested(const Buffers& s, int32_t first, int32_t second) {
+// The place in the tested list of the record of (first, second), or -1.
+int32_t FindTested(const Buffers& s, int32_t first, int32_t second) {
   for (int32_t k = s.adjStart[static_cast<size_t>(first)]; k < s.adjStart[static_cast<size_t>(first) + 1]; ++k) {
-    if (s.adj[static_cast<size_t>(k)].second == second) return &s.adj[static_cast<size_t>(k)];
+    if (s.adj[static_cast<size_t>(k)].second == second) return s.adj[static_cast<size_t>(k)].tested;
   }
-  return nullptr;
+  return -1;
 }
 
 bool Overlap(const Entry& a, const Entry& b) {
@@ -348,7 +362,7 @@ void SearchPairsWithSweep() {
     const Entry* first = nullptr;
     const Entry* second = nullptr;
     if (!GridOrder(a, b, first, second) || first != &a) continue;
-    s.tested.push_back(Tested{record.node, ia, ib, static_cast<int32_t>(k)});
+    s.tested.push_back(Tested{record.node, record.record, ia, ib, static_cast<int32_t>(k)});
   }
 
   IndexTested(s);
@@ -359,11 +373,14 @@ void SearchPairsWithSweep() {
   s.inserted.clear();
   s.erased.assign(ordered.size(), 0);
   size_t erasedCount = 0;
+  // A hit on a tested record is only marked here; the records are visited
+  // once, in the walk over the tested list below.
+  s.testedHit.assign(s.tested.size(), 0);
   for (const auto& [first, second] : s.hits) {
-    if (const Tested* t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
-                                     static_cast<int32_t>(second - s.entries.data()))) {
-      t->record->second->state = Collision2D::kContinuing;
-      t->record->second->seenInSearch = search;
+    const int32_t t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
+                                 static_cast<int32_t>(second - s.entries.data()));
+    if (t >= 0) {
+      s.testedHit[static_cast<size_t>(t)] = 1;
       continue;
     }
     GameObject* a = first->object;
@@ -384,12 +401,17 @@ void SearchPairsWithSweep() {
       it->second->seenInSearch = search;
     }
   }
-  for (const Tested& t : s.tested) {
-    auto it = t.record;
-    Collision2D& record = *it->second;
+  for (size_t i = 0; i < s.tested.size(); ++i) {
+    const Tested& t = s.tested[i];
+    Collision2D& record = *t.record;
+    if (s.testedHit[i]) {
+      record.state = Collision2D::kContinuing;
+      record.seenInSearch = search;
+      continue;
+    }
     if (record.seenInSearch == search) continue;
     if (record.state == Collision2D::kEnded) {
-      CollisionPairMap.erase(it);
+      CollisionPairMap.erase(t.node);
       s.erased[static_cast<size_t>(t.order)] = 1;
       ++erasedCount;
     } else {
