@@ -67,8 +67,6 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     vc.indexB = b.body.islandIndex;
     vc.invMassA = invMassA;
     vc.invMassB = invMassB;
-    vc.invIA = 0.0f;
-    vc.invIB = 0.0f;
     vc.contactIndex = i;
     vc.pointCount = manifold.pointCount;
 
@@ -80,8 +78,6 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     pc.invMassB = vc.invMassB;
     pc.localCenterA = Vec2(a.body.localCentreX, a.body.localCentreY);
     pc.localCenterB = Vec2(b.body.localCentreX, b.body.localCentreY);
-    pc.invIA = 0.0f;
-    pc.invIB = 0.0f;
     pc.localNormal = manifold.localNormal;
     pc.localPoint = manifold.localPoint;
     pc.pointCount = manifold.pointCount;
@@ -130,8 +126,6 @@ void ContactSolver::InitializeVelocityConstraints() {
 
     for (int32_t j = 0; j < vc.pointCount; ++j) {
       VelocityConstraintPoint& vcp = vc.points[j];
-      vcp.rA = world.points[j] - cA;
-      vcp.rB = world.points[j] - cB;
       // Without rotational inertia both effective masses are mA + mB.
       const float kNormal = mA + mB;
       vcp.normalMass = kNormal > 0.0f ? 1.0f / kNormal : 0.0f;

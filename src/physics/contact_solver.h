@@ -45,14 +45,14 @@ struct ContactPositionConstraint {
   int32_t indexA, indexB;
   float invMassA, invMassB;
   Vec2 localCenterA, localCenterB;
-  float invIA, invIB;
   int32_t type;
   float radiusA, radiusB;
   int32_t pointCount;
 };
 
+// Bodies do not turn, so the points' arms from the body centres are never
+// needed and not kept.
 struct VelocityConstraintPoint {
-  Vec2 rA, rB;
   float normalImpulse, tangentImpulse;
   float normalMass, tangentMass;
   float velocityBias;
@@ -69,7 +69,6 @@ struct ContactVelocityConstraint {
   Mat22 K;
   int32_t indexA, indexB;
   float invMassA, invMassB;
-  float invIA, invIB;
   float friction, restitution, tangentSpeed;
   int32_t pointCount;
   int32_t contactIndex;
