@@ -1,6 +1,7 @@
 #include "physics/island.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/game_object.h"
 #include "core/transform.h"
@@ -17,7 +18,10 @@ T* Take(StackAllocator* a, int32_t count) {
 }
 
 float StepOf(const GameObject& body, const TimeStep& step) {
-  return body.m_TagString == "PLAYER" ? step.dt : step.dt * step.timeScale;
+  static constexpr char kPlayer[] = "PLAYER";
+  const std::string& tag = body.m_TagString;
+  const bool player = tag.size() == sizeof kPlayer - 1 && tag == kPlayer;  // the length first: most tags differ in it
+  return player ? step.dt : step.dt * step.timeScale;
 }
 }  // namespace
 

@@ -59,7 +59,7 @@ struct Buffers {
   std::vector<int32_t> adjStart, adjFill;
   std::vector<TestedLink> adj;
   std::vector<char> testedHit;  // by place in the tested list
-  std::vector<char> erased;                  // by place in the map's flat list
+  std::vector<int32_t> erased;               // places in the map's flat list, rising
   std::vector<CollisionPairEntry> inserted;  // records this search added
   std::vector<CollisionPairEntry> merged;
   uint64_t search = 0;
@@ -371,8 +371,7 @@ void SearchPairsWithSweep() {
   s.stats.hits = static_cast<int32_t>(s.hits.size());
 
   s.inserted.clear();
-  s.erased.assign(ordered.size(), 0);
-  size_t erasedCount = 0;
+  s.erased.clear();
   // A hit on a tested record is only marked here; the records are visited
   // once, in the walk over the tested list below.
   s.testedHit.assign(s.tested.size(), 0);
@@ -412,8 +411,7 @@ void SearchPairsWithSweep() {
     if (record.seenInSearch == search) continue;
     if (record.state == Collision2D::kEnded) {
       CollisionPairMap.erase(t.node);
-      s.erased[static_cast<size_t>(t.order)] = 1;
-      ++erasedCount;
+      s.erased.push_back(t.order);  // the tested list runs in the flat list's order
     } else {
       record.state = Collision2D::kEnded;
     }
@@ -422,14 +420,18 @@ void SearchPairsWithSweep() {
   // The flat list of the map brought up to date without walking the tree:
   // what was there less what was erased, merged with what was added (keys
   // the map did not hold, so never equal to one kept).
-  if (s.inserted.empty() && erasedCount == 0) return;  // the list is still the map's
+  if (s.inserted.empty() && s.erased.empty()) return;  // the list is still the map's
   std::sort(s.inserted.begin(), s.inserted.end(),
             [](const CollisionPairEntry& x, const CollisionPairEntry& y) { return x.key < y.key; });
   s.merged.clear();
-  s.merged.reserve(ordered.size() - erasedCount + s.inserted.size());
+  s.merged.reserve(ordered.size() - s.erased.size() + s.inserted.size());
   size_t next = 0;
+  size_t gone = 0;
   for (size_t k = 0; k < ordered.size(); ++k) {
-    if (s.erased[k]) continue;
+    if (gone < s.erased.size() && static_cast<size_t>(s.erased[gone]) == k) {
+      ++gone;
+      continue;
+    }
     while (next < s.inserted.size() && s.inserted[next].key < ordered[k].key) s.merged.push_back(s.inserted[next++]);
     s.merged.push_back(ordered[k]);
   }
