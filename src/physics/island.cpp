@@ -33,9 +33,15 @@ Island::Island(int32_t bodyCap, int32_t contactCap, StackAllocator* a)
       bodyCapacity(bodyCap),
       contactCapacity(contactCap) {
   positions = Take<Position>(a, bodyCap);
+  steps = Take<float>(a, bodyCap);
+  inverseMasses = Take<float>(a, bodyCap);
+  radii = Take<float>(a, bodyCap);
 }
 
 Island::~Island() {
+  allocator->Free(radii);
+  allocator->Free(inverseMasses);
+  allocator->Free(steps);
   allocator->Free(positions);
   allocator->Free(velocities);
   allocator->Free(contacts);
@@ -51,10 +57,6 @@ void Island::Add(Contact* contact) {
 }
 
 void Island::Solve(const TimeStep& step, const Vec2& gravity) {
-  // Each body's time step, mass and radius, read once for the whole solve.
-  float* const steps = Take<float>(allocator, bodyCount);
-  float* const inverseMasses = Take<float>(allocator, bodyCount);
-  float* const radii = Take<float>(allocator, bodyCount);
   for (int32_t i = 0; i < bodyCount; ++i) {
     GameObject& b = *bodies[i];
     RigidBody2D& rb = *b.rigidBody;
@@ -108,7 +110,4 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     b.rigidBody->velocity = velocities[i].v;
     b.rigidBody->angularVelocity = velocities[i].w;
   }
-  allocator->Free(radii);
-  allocator->Free(inverseMasses);
-  allocator->Free(steps);
 }

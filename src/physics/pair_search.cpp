@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -167,14 +168,28 @@ void Consider(Buffers& s, const Entry& a, const Entry& b) {
   if (TestCollisionPair(*first->object, *second->object)) s.hits.emplace_back(first, second);
 }
 
+// The next float below or above f, as std::nextafter gives it, by stepping
+// the bits: a float's bits, taken as a sign and a magnitude, count its
+// values in order. f is no NaN, and an infinity only ever steps back
+// towards the finite value it was rounded from.
+float NextFloat(float f, bool up) {
+  if (f == 0.0f) return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  const bool away = (f > 0.0f) == up;  // the magnitude grows
+  bits = away ? bits + 1 : bits - 1;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 float Down(double v) {
   float f = static_cast<float>(v);
-  if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  if (static_cast<double>(f) > v) f = NextFloat(f, false);
   return f;
 }
 float Up(double v) {
   float f = static_cast<float>(v);
-  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  if (static_cast<double>(f) < v) f = NextFloat(f, true);
   return f;
 }
 
