@@ -38,6 +38,9 @@ struct BodyState {
   // The pair search's note of which search last listed the body, and where.
   uint64_t searchMark = 0;
   int32_t searchEntry = -1;
+  // The contact manager's note that the body has a contact with the object
+  // whose pairs it is making.
+  uint64_t contactMark = 0;
 };
 
 class GameObject : public Component {

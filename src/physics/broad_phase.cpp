@@ -37,6 +37,15 @@ bool LayersIgnored(int32_t a, int32_t b) {
   return CollisionLayerIgnoreMatrix[b][a] != 0 || CollisionLayerIgnoreMatrix[a][b] != 0;
 }
 
+void CollisionPairMapType::Rebuild() {
+  ordered_.clear();
+  ordered_.reserve(size());
+  for (auto it = begin(); it != end(); ++it) {
+    ordered_.push_back(CollisionPairEntry{it->first, it, it->second.get(), it->second->objectA, it->second->objectB});
+  }
+  stale_ = false;
+}
+
 size_t EraseCollisionRecord(const CollisionPairKey& key) { return CollisionPairMap.erase(key); }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GameObject;
@@ -39,7 +40,91 @@ struct CollisionPairKey {
   bool operator==(const CollisionPairKey& o) const;
 };
 
-using CollisionPairMapType = std::map<CollisionPairKey, std::shared_ptr<Collision2D>>;
+using CollisionPairTree = std::map<CollisionPairKey, std::shared_ptr<Collision2D>>;
+
+// One record of the pair map as a flat entry: the map node, the record and
+// its two objects (which a record never changes).
+struct CollisionPairEntry {
+  CollisionPairKey key;
+  CollisionPairTree::iterator node;
+  Collision2D* record;
+  GameObject* objectA;
+  GameObject* objectB;
+};
+
+// The pair map: an ordered map of the records by key, which also keeps the
+// records in key order as a flat list (Ordered()) for the walks of every
+// step, so they run over an array instead of the tree. Every call that adds
+// or removes a record marks the list stale; it is rebuilt on the next
+// Ordered(). Records are changed in place through the map, never replaced.
+class CollisionPairMapType : public CollisionPairTree {
+ public:
+  CollisionPairMapType() = default;
+  CollisionPairMapType(const CollisionPairMapType& other) : CollisionPairTree(other) {}
+  CollisionPairMapType& operator=(const CollisionPairMapType& other) {
+    CollisionPairTree::operator=(other);
+    stale_ = true;
+    return *this;
+  }
+
+  void clear() noexcept {
+    stale_ = true;
+    CollisionPairTree::clear();
+  }
+  iterator erase(iterator it) {
+    stale_ = true;
+    return CollisionPairTree::erase(it);
+  }
+  iterator erase(const_iterator it) {
+    stale_ = true;
+    return CollisionPairTree::erase(it);
+  }
+  size_type erase(const key_type& key) {
+    stale_ = true;
+    return CollisionPairTree::erase(key);
+  }
+  template <typename... Args>
+  std::pair<iterator, bool> emplace(Args&&... args) {
+    stale_ = true;
+    return CollisionPairTree::emplace(std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  iterator emplace_hint(const_iterator hint, Args&&... args) {
+    stale_ = true;
+    return CollisionPairTree::emplace_hint(hint, std::forward<Args>(args)...);
+  }
+
+  // Every record in key order. Valid until the next record is added or
+  // removed.
+  const std::vector<CollisionPairEntry>& Ordered() {
+    if (stale_) Rebuild();
+    return ordered_;
+  }
+  // Replaces the flat list with `entries`, which the caller has built in
+  // key order to match the map exactly (the sweep search, which knows what
+  // it added and removed, merges instead of walking the tree).
+  void AdoptOrdered(std::vector<CollisionPairEntry>& entries) {
+    ordered_.swap(entries);
+    stale_ = false;
+  }
+  bool OrderedIsCurrent() const { return !stale_; }
+
+ private:
+  // Adding records only through emplace, removing them only through erase
+  // and clear, keeps the list honest.
+  using CollisionPairTree::extract;
+  using CollisionPairTree::insert;
+  using CollisionPairTree::insert_or_assign;
+  using CollisionPairTree::merge;
+  using CollisionPairTree::operator[];
+  using CollisionPairTree::swap;
+  using CollisionPairTree::try_emplace;
+
+  void Rebuild();
+
+  std::vector<CollisionPairEntry> ordered_;
+  bool stale_ = true;
+};
 extern CollisionPairMapType CollisionPairMap;
 
 // Layer pairs that never get a contact: [a][b] non-zero. Layers outside

@@ -54,10 +54,21 @@ enum class Event { kEnter, kStay, kExit };
 // Every behaviour of `self` in map order, with `other`; the list is taken
 // first so a callback that changes the map does not upset the walk.
 void Tell(GameObject* self, GameObject* other, bool trigger, Event event) {
-  std::vector<MonoBehaviour*> behaviours;
-  behaviours.reserve(self->behaviours.size());
-  for (const auto& entry : self->behaviours) behaviours.push_back(entry.second);
-  for (MonoBehaviour* b : behaviours) {
+  const size_t count = self->behaviours.size();
+  if (count == 0) return;
+  // Most objects have a few behaviours: their list goes on the stack.
+  constexpr size_t kOnStack = 8;
+  MonoBehaviour* few[kOnStack];
+  std::vector<MonoBehaviour*> many;
+  MonoBehaviour** behaviours = few;
+  if (count > kOnStack) {
+    many.resize(count);
+    behaviours = many.data();
+  }
+  size_t taken = 0;
+  for (const auto& entry : self->behaviours) behaviours[taken++] = entry.second;
+  for (size_t k = 0; k < taken; ++k) {
+    MonoBehaviour* b = behaviours[k];
     switch (event) {
       case Event::kEnter:
         trigger ? b->OnTriggerEnter(other) : b->OnCollisionEnter(other);

@@ -10,26 +10,55 @@
 
 void ContactManager::FindNewContacts() {
   SearchPairs();
-  // AddPair changes no record, but a copy keeps the walk independent of it.
-  pairs_.clear();
-  for (const auto& [key, record] : CollisionPairMap) pairs_.emplace_back(record->objectA, record->objectB);
-  for (const auto& [a, b] : pairs_) AddPair(a, b);
+  // AddPair for every record in key order, which adds and removes no record,
+  // so the flat list stays valid through the walk. Records in a row share
+  // their first object, so rather than walk the second object's contacts
+  // for each record, the first object's contacts are walked once per row
+  // and their other objects marked (a contact is on both objects' lists).
+  static uint64_t mark = 0;  // one count for every world, so marks never repeat
+  GameObject* row = nullptr;
+  bool marked = false;
+  for (const CollisionPairEntry& entry : CollisionPairMap.Ordered()) {
+    GameObject* a = entry.objectA;
+    GameObject* b = entry.objectB;
+    if (a != row) {
+      row = a;
+      marked = false;
+    }
+    if (!Admits(a, b)) continue;
+    if (!marked) {
+      ++mark;
+      for (ContactEdge* edge = a->body.contactList; edge; edge = edge->next) edge->other->body.contactMark = mark;
+      marked = true;
+    }
+    if (b->body.contactMark == mark) continue;
+    if (Connect(a, b)) b->body.contactMark = mark;
+  }
+}
+
+bool ContactManager::Admits(const GameObject* a, const GameObject* b) {
+  if (!a || !b || a == b) return false;
+  if (a->m_IsActive != 1 || b->m_IsActive != 1) return false;
+  const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
+  if (a->objectNumber > counter || b->objectNumber > counter) return false;
+  return true;
 }
 
 void ContactManager::AddPair(GameObject* a, GameObject* b) {
-  if (!a || !b || a == b) return;
-  if (a->m_IsActive != 1 || b->m_IsActive != 1) return;
-  const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
-  if (a->objectNumber > counter || b->objectNumber > counter) return;
+  if (!Admits(a, b)) return;
   for (ContactEdge* edge = b->body.contactList; edge; edge = edge->next) {
     if (edge->other == a) return;
   }
-  if (LayersIgnored(a->m_Layer, b->m_Layer)) return;
-  if (!a->collider || !b->collider) return;
-  if (a->rigidBody && b->rigidBody && a->rigidBody->IsStatic() && b->rigidBody->IsStatic()) return;
+  Connect(a, b);
+}
+
+bool ContactManager::Connect(GameObject* a, GameObject* b) {
+  if (LayersIgnored(a->m_Layer, b->m_Layer)) return false;
+  if (!a->collider || !b->collider) return false;
+  if (a->rigidBody && b->rigidBody && a->rigidBody->IsStatic() && b->rigidBody->IsStatic()) return false;
 
   Contact* c = Contact::Create(a, b, allocator_);
-  if (!c) return;
+  if (!c) return false;
   GameObject* ca = c->objectA;
   GameObject* cb = c->objectB;
   c->prev = nullptr;
@@ -51,6 +80,7 @@ void ContactManager::AddPair(GameObject* a, GameObject* b) {
   if (cb->body.contactList) cb->body.contactList->prev = &c->nodeB;
   cb->body.contactList = &c->nodeB;
   ++contactCount;
+  return true;
 }
 
 namespace {

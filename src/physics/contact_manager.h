@@ -32,6 +32,10 @@ class ContactManager {
   int32_t contactCount = 0;
 
  private:
+  // AddPair's tests before and after its look for an existing contact; the
+  // second makes the contact and says whether it did.
+  static bool Admits(const GameObject* a, const GameObject* b);
+  bool Connect(GameObject* a, GameObject* b);
+
   BlockAllocator* allocator_;
-  std::vector<std::pair<GameObject*, GameObject*>> pairs_;  // kept between searches
 };

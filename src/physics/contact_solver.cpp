@@ -12,19 +12,31 @@
 namespace {
 inline Vec2 Tangent(const Vec2& n) { return Vec2(n.y, -n.x); }
 
-// A box counts with its skin, a circle with its unscaled radius.
-float RadiusOf(const GameObject& o) {
-  if (o.collider && o.collider->IsCircle()) return static_cast<const CircleCollider2D*>(o.collider)->m_Radius;
-  return kPolygonRadius;
-}
-
 float InverseMassOf(const GameObject& o) { return o.rigidBody ? o.rigidBody->inverseMass : 0.0f; }
+
+// The body's mass and radius from the island's arrays when the island holds
+// it at its index, else from the object.
+void BodyTerms(const GameObject& o, const IslandBodies& bodies, float& inverseMass, float& radius) {
+  const int32_t i = o.body.islandIndex;
+  if (i >= 0 && i < bodies.count && bodies.objects[i] == &o) {
+    inverseMass = bodies.inverseMasses[i];
+    radius = bodies.radii[i];
+  } else {
+    inverseMass = InverseMassOf(o);
+    radius = ContactRadiusOf(o);
+  }
+}
 
 Vec2 MulM(const Mat22& m, const Vec2& v) { return Vec2(m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y); }
 }  // namespace
 
+float ContactRadiusOf(const GameObject& o) {
+  if (o.collider && o.collider->IsCircle()) return static_cast<const CircleCollider2D*>(o.collider)->m_Radius;
+  return kPolygonRadius;
+}
+
 ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions,
-                             Velocity* velocities, StackAllocator* allocator)
+                             Velocity* velocities, StackAllocator* allocator, const IslandBodies& bodies)
     : step_(step),
       positions_(positions),
       velocities_(velocities),
@@ -42,8 +54,9 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     const GameObject& a = *contact->objectA;
     const GameObject& b = *contact->objectB;
     const Manifold& manifold = contact->manifold;
-    const float radiusA = RadiusOf(a);
-    const float radiusB = RadiusOf(b);
+    float invMassA, invMassB, radiusA, radiusB;
+    BodyTerms(a, bodies, invMassA, radiusA);
+    BodyTerms(b, bodies, invMassB, radiusB);
 
     ContactVelocityConstraint& vc = velocityConstraints_[i];
     vc = ContactVelocityConstraint{};
@@ -52,10 +65,8 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     vc.tangentSpeed = contact->tangentSpeed;
     vc.indexA = a.body.islandIndex;
     vc.indexB = b.body.islandIndex;
-    vc.invMassA = InverseMassOf(a);
-    vc.invMassB = InverseMassOf(b);
-    vc.invIA = 0.0f;
-    vc.invIB = 0.0f;
+    vc.invMassA = invMassA;
+    vc.invMassB = invMassB;
     vc.contactIndex = i;
     vc.pointCount = manifold.pointCount;
 
@@ -67,8 +78,6 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     pc.invMassB = vc.invMassB;
     pc.localCenterA = Vec2(a.body.localCentreX, a.body.localCentreY);
     pc.localCenterB = Vec2(b.body.localCentreX, b.body.localCentreY);
-    pc.invIA = 0.0f;
-    pc.invIB = 0.0f;
     pc.localNormal = manifold.localNormal;
     pc.localPoint = manifold.localPoint;
     pc.pointCount = manifold.pointCount;
@@ -117,8 +126,6 @@ void ContactSolver::InitializeVelocityConstraints() {
 
     for (int32_t j = 0; j < vc.pointCount; ++j) {
       VelocityConstraintPoint& vcp = vc.points[j];
-      vcp.rA = world.points[j] - cA;
-      vcp.rB = world.points[j] - cB;
       // Without rotational inertia both effective masses are mA + mB.
       const float kNormal = mA + mB;
       vcp.normalMass = kNormal > 0.0f ? 1.0f / kNormal : 0.0f;

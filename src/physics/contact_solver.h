@@ -15,6 +15,7 @@
 #include "physics/manifold.h"
 
 class Contact;
+class GameObject;
 class StackAllocator;
 
 struct TimeStep {
@@ -44,14 +45,14 @@ struct ContactPositionConstraint {
   int32_t indexA, indexB;
   float invMassA, invMassB;
   Vec2 localCenterA, localCenterB;
-  float invIA, invIB;
   int32_t type;
   float radiusA, radiusB;
   int32_t pointCount;
 };
 
+// Bodies do not turn, so the points' arms from the body centres are never
+// needed and not kept.
 struct VelocityConstraintPoint {
-  Vec2 rA, rB;
   float normalImpulse, tangentImpulse;
   float normalMass, tangentMass;
   float velocityBias;
@@ -68,11 +69,23 @@ struct ContactVelocityConstraint {
   Mat22 K;
   int32_t indexA, indexB;
   float invMassA, invMassB;
-  float invIA, invIB;
   float friction, restitution, tangentSpeed;
   int32_t pointCount;
   int32_t contactIndex;
 };
+
+// What the island already read of its bodies, by island index, so the
+// solver need not go back to each contact's objects for it.
+struct IslandBodies {
+  GameObject* const* objects = nullptr;
+  const float* inverseMasses = nullptr;
+  const float* radii = nullptr;
+  int32_t count = 0;
+};
+
+// The radius a body's shape collides with: a box's skin, a circle's unscaled
+// radius.
+float ContactRadiusOf(const GameObject& o);
 
 class ContactSolver {
  public:
@@ -84,7 +97,7 @@ class ContactSolver {
   static constexpr float kSolvedSeparation = -0.015f;    // world units
 
   ContactSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions, Velocity* velocities,
-                StackAllocator* allocator);
+                StackAllocator* allocator, const IslandBodies& bodies = IslandBodies{});
   ~ContactSolver();
   ContactSolver(const ContactSolver&) = delete;
   ContactSolver& operator=(const ContactSolver&) = delete;

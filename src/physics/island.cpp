@@ -1,6 +1,7 @@
 #include "physics/island.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/game_object.h"
 #include "core/transform.h"
@@ -17,7 +18,10 @@ T* Take(StackAllocator* a, int32_t count) {
 }
 
 float StepOf(const GameObject& body, const TimeStep& step) {
-  return body.m_TagString == "PLAYER" ? step.dt : step.dt * step.timeScale;
+  static constexpr char kPlayer[] = "PLAYER";
+  const std::string& tag = body.m_TagString;
+  const bool player = tag.size() == sizeof kPlayer - 1 && tag == kPlayer;  // the length first: most tags differ in it
+  return player ? step.dt : step.dt * step.timeScale;
 }
 }  // namespace
 
@@ -29,9 +33,15 @@ Island::Island(int32_t bodyCap, int32_t contactCap, StackAllocator* a)
       bodyCapacity(bodyCap),
       contactCapacity(contactCap) {
   positions = Take<Position>(a, bodyCap);
+  steps = Take<float>(a, bodyCap);
+  inverseMasses = Take<float>(a, bodyCap);
+  radii = Take<float>(a, bodyCap);
 }
 
 Island::~Island() {
+  allocator->Free(radii);
+  allocator->Free(inverseMasses);
+  allocator->Free(steps);
   allocator->Free(positions);
   allocator->Free(velocities);
   allocator->Free(contacts);
@@ -51,6 +61,9 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     GameObject& b = *bodies[i];
     RigidBody2D& rb = *b.rigidBody;
     const float h = StepOf(b, step);
+    steps[i] = h;
+    inverseMasses[i] = rb.inverseMass;
+    radii[i] = ContactRadiusOf(b);
     Vec2 v = rb.velocity;
     if (!rb.IsStatic()) v = v + (gravity * rb.m_GravityScale + rb.force * rb.inverseMass) * h;
     positions[i].c = b.transform->position;
@@ -60,14 +73,15 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
   }
 
   {
-    ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator);
+    const IslandBodies known{bodies, inverseMasses, radii, bodyCount};
+    ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
     solver.InitializeVelocityConstraints();
     if (step.warmStarting) solver.WarmStart();
     for (int32_t i = 0; i < step.velocityIterations; ++i) solver.SolveVelocityConstraints();
     solver.StoreImpulses();
 
     for (int32_t i = 0; i < bodyCount; ++i) {
-      const float h = StepOf(*bodies[i], step);
+      const float h = steps[i];
       Vec2 v = velocities[i].v;
       float w = velocities[i].w;
       const Vec2 translation = v * h;

@@ -34,6 +34,11 @@ class Island {
   Contact** contacts;
   Position* positions;
   Velocity* velocities;
+  // Each body's time step, inverse mass and collision radius, read once
+  // per solve.
+  float* steps;
+  float* inverseMasses;
+  float* radii;
   int32_t bodyCount = 0;
   int32_t contactCount = 0;
   int32_t bodyCapacity;

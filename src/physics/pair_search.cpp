@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -33,8 +34,17 @@ struct Item {
 };
 
 struct Tested {
-  CollisionPairMapType::iterator record;
+  CollisionPairMapType::iterator node;
+  Collision2D* record;
   int32_t first, second;  // entries
+  int32_t order;          // place in the map's flat list
+};
+
+// A tested record under its first object: the second object and where the
+// record is in the tested list.
+struct TestedLink {
+  int32_t second;
+  int32_t tested;
 };
 
 // Everything kept between searches so a running scene does not allocate.
@@ -48,7 +58,11 @@ struct Buffers {
   std::vector<std::pair<const Entry*, const Entry*>> hits;
   std::vector<Tested> tested;
   std::vector<int32_t> adjStart, adjFill;
-  std::vector<Tested> adj;
+  std::vector<TestedLink> adj;
+  std::vector<char> testedHit;  // by place in the tested list
+  std::vector<int32_t> erased;               // places in the map's flat list, rising
+  std::vector<CollisionPairEntry> inserted;  // records this search added
+  std::vector<CollisionPairEntry> merged;
   uint64_t search = 0;
   PairSearchStats stats;
 };
@@ -109,14 +123,19 @@ void IndexTested(Buffers& s) {
   for (size_t i = 0; i < s.entries.size(); ++i) s.adjStart[i + 1] += s.adjStart[i];
   s.adjFill.assign(s.adjStart.begin(), s.adjStart.end() - 1);
   s.adj.resize(s.tested.size());
-  for (const Tested& t : s.tested) s.adj[static_cast<size_t>(s.adjFill[static_cast<size_t>(t.first)]++)] = t;
+  for (size_t i = 0; i < s.tested.size(); ++i) {
+    const Tested& t = s.tested[i];
+    s.adj[static_cast<size_t>(s.adjFill[static_cast<size_t>(t.first)]++)] =
+        TestedLink{t.second, static_cast<int32_t>(i)};
+  }
 }
 
-const Tested* FindTested(const Buffers& s, int32_t first, int32_t second) {
+// The place in the tested list of the record of (first, second), or -1.
+int32_t FindTested(const Buffers& s, int32_t first, int32_t second) {
   for (int32_t k = s.adjStart[static_cast<size_t>(first)]; k < s.adjStart[static_cast<size_t>(first) + 1]; ++k) {
-    if (s.adj[static_cast<size_t>(k)].second == second) return &s.adj[static_cast<size_t>(k)];
+    if (s.adj[static_cast<size_t>(k)].second == second) return s.adj[static_cast<size_t>(k)].tested;
   }
-  return nullptr;
+  return -1;
 }
 
 bool Overlap(const Entry& a, const Entry& b) {
@@ -149,14 +168,28 @@ void Consider(Buffers& s, const Entry& a, const Entry& b) {
   if (TestCollisionPair(*first->object, *second->object)) s.hits.emplace_back(first, second);
 }
 
+// The next float below or above f, as std::nextafter gives it, by stepping
+// the bits: a float's bits, taken as a sign and a magnitude, count its
+// values in order. f is no NaN, and an infinity only ever steps back
+// towards the finite value it was rounded from.
+float NextFloat(float f, bool up) {
+  if (f == 0.0f) return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  const bool away = (f > 0.0f) == up;  // the magnitude grows
+  bits = away ? bits + 1 : bits - 1;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 float Down(double v) {
   float f = static_cast<float>(v);
-  if (static_cast<double>(f) > v) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  if (static_cast<double>(f) > v) f = NextFloat(f, false);
   return f;
 }
 float Up(double v) {
   float f = static_cast<float>(v);
-  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  if (static_cast<double>(f) < v) f = NextFloat(f, true);
   return f;
 }
 
@@ -325,12 +358,13 @@ void SearchPairsWithSweep() {
   // The records the grid would test this time; any of them the shape test
   // does not hit ages.
   s.tested.clear();
-  for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it) {
-    const Collision2D& record = *it->second;
+  const std::vector<CollisionPairEntry>& ordered = CollisionPairMap.Ordered();
+  for (size_t k = 0; k < ordered.size(); ++k) {
+    const CollisionPairEntry& record = ordered[k];
     if (record.objectA->body.searchMark != search || record.objectB->body.searchMark != search) continue;
     const int32_t ia = record.objectA->body.searchEntry;
     const int32_t ib = record.objectB->body.searchEntry;
-    if (!(CollisionPairKey(*record.objectA, *record.objectB) == it->first)) {
+    if (!(CollisionPairKey(*record.objectA, *record.objectB) == record.key)) {
       // An object renumbered since its pair was recorded: the key no longer
       // names the objects, which only the grid handles as it always has.
       s.stats.usedGrid = true;
@@ -343,7 +377,7 @@ void SearchPairsWithSweep() {
     const Entry* first = nullptr;
     const Entry* second = nullptr;
     if (!GridOrder(a, b, first, second) || first != &a) continue;
-    s.tested.push_back(Tested{it, ia, ib});
+    s.tested.push_back(Tested{record.node, record.record, ia, ib, static_cast<int32_t>(k)});
   }
 
   IndexTested(s);
@@ -351,11 +385,16 @@ void SearchPairsWithSweep() {
   FindCandidates(s);
   s.stats.hits = static_cast<int32_t>(s.hits.size());
 
+  s.inserted.clear();
+  s.erased.clear();
+  // A hit on a tested record is only marked here; the records are visited
+  // once, in the walk over the tested list below.
+  s.testedHit.assign(s.tested.size(), 0);
   for (const auto& [first, second] : s.hits) {
-    if (const Tested* t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
-                                     static_cast<int32_t>(second - s.entries.data()))) {
-      t->record->second->state = Collision2D::kContinuing;
-      t->record->second->seenInSearch = search;
+    const int32_t t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
+                                 static_cast<int32_t>(second - s.entries.data()));
+    if (t >= 0) {
+      s.testedHit[static_cast<size_t>(t)] = 1;
       continue;
     }
     GameObject* a = first->object;
@@ -368,20 +407,49 @@ void SearchPairsWithSweep() {
       record->objectA = a;
       record->objectB = b;
       record->seenInSearch = search;
-      CollisionPairMap.emplace_hint(it, key, std::move(record));
+      Collision2D* made = record.get();
+      const auto node = CollisionPairMap.emplace_hint(it, key, std::move(record));
+      s.inserted.push_back(CollisionPairEntry{key, node, made, a, b});
     } else {
       it->second->state = Collision2D::kContinuing;
       it->second->seenInSearch = search;
     }
   }
-  for (const Tested& t : s.tested) {
-    auto it = t.record;
-    Collision2D& record = *it->second;
+  for (size_t i = 0; i < s.tested.size(); ++i) {
+    const Tested& t = s.tested[i];
+    Collision2D& record = *t.record;
+    if (s.testedHit[i]) {
+      record.state = Collision2D::kContinuing;
+      record.seenInSearch = search;
+      continue;
+    }
     if (record.seenInSearch == search) continue;
     if (record.state == Collision2D::kEnded) {
-      CollisionPairMap.erase(it);
+      CollisionPairMap.erase(t.node);
+      s.erased.push_back(t.order);  // the tested list runs in the flat list's order
     } else {
       record.state = Collision2D::kEnded;
     }
   }
+
+  // The flat list of the map brought up to date without walking the tree:
+  // what was there less what was erased, merged with what was added (keys
+  // the map did not hold, so never equal to one kept).
+  if (s.inserted.empty() && s.erased.empty()) return;  // the list is still the map's
+  std::sort(s.inserted.begin(), s.inserted.end(),
+            [](const CollisionPairEntry& x, const CollisionPairEntry& y) { return x.key < y.key; });
+  s.merged.clear();
+  s.merged.reserve(ordered.size() - s.erased.size() + s.inserted.size());
+  size_t next = 0;
+  size_t gone = 0;
+  for (size_t k = 0; k < ordered.size(); ++k) {
+    if (gone < s.erased.size() && static_cast<size_t>(s.erased[gone]) == k) {
+      ++gone;
+      continue;
+    }
+    while (next < s.inserted.size() && s.inserted[next].key < ordered[k].key) s.merged.push_back(s.inserted[next++]);
+    s.merged.push_back(ordered[k]);
+  }
+  while (next < s.inserted.size()) s.merged.push_back(s.inserted[next++]);
+  CollisionPairMap.AdoptOrdered(s.merged);
 }

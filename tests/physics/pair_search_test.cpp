@@ -103,6 +103,12 @@ class PairSearchComparison : public PhysicsWorldFixture {
       }
       log.clear();
       Step();
+      // The sweep keeps the map's flat list by merging what it added and
+      // removed; it must stay the map's own, record for record.
+      if (search == PairSearch::kSweep) {
+        EXPECT_TRUE(CollisionPairMap.OrderedIsCurrent()) << "step " << step;
+        EXPECT_TRUE(FlatListMatchesMap()) << "seed " << settings.seed << ", step " << step;
+      }
 
       std::ostringstream line;
       line << "step " << step << " records";
@@ -134,6 +140,20 @@ class PairSearchComparison : public PhysicsWorldFixture {
       }
     }
     return trace;
+  }
+
+  static bool FlatListMatchesMap() {
+    const std::vector<CollisionPairEntry>& flat = CollisionPairMap.Ordered();
+    if (flat.size() != CollisionPairMap.size()) return false;
+    size_t k = 0;
+    for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it, ++k) {
+      const CollisionPairEntry& e = flat[k];
+      if (e.node != it || !(e.key == it->first) || e.record != it->second.get() ||
+          e.objectA != it->second->objectA || e.objectB != it->second->objectB) {
+        return false;
+      }
+    }
+    return true;
   }
 
   void Compare(const SceneSettings& settings) {
