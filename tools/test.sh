@@ -8,7 +8,8 @@ jobs=$(nproc)
 CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
   -DMARROWIN_TESTS=ON -DMARROWIN_SANITIZE=ON -DMARROWIN_FUZZ=ON -DMARROWIN_BENCH=ON
 cmake --build build-test -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# Leaks are checked (the default on Linux); the pixel tests' program turns it off.
+export ASAN_OPTIONS=abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then

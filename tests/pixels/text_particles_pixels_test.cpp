@@ -194,3 +194,8 @@ TEST_F(PixelTest, ParticlesAppearAsPointSpritesInTheEffectsColourAtTheOwner) {
 
 // The session bus library SDL loads keeps a buffer it never frees.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+// The pixel tests drive the system's GL driver in a real window; its worker
+// threads can bring LeakSanitizer's exit-time scan down, so this program
+// leaves leaks to the headless tests, which run the same paths checked.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
