@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/scene_manager.h"
 #include "level_kit.h"
 
 namespace {
 
-const std::vector<std::string> kSequence = {
-    "Level0.txt",  "Level1v2.txt", "Level3v2.txt", "Level5.txt",          "Level6.txt",         "Level7.txt",
-    "Level19.txt", "Level20.txt",  "Level8.txt",   "Level9.txt",          "Level10.txt",        "Level11.txt",
-    "Level12.txt", "Level13.txt",  "Level14.txt",  "Level15.txt",         "Level16.txt",        "slowmo2.txt",
-    "Level17.txt", "miniboss1.txt", "minibosslaserball.txt", "minibossArena.txt", "LevelWin.txt"};
+// The level sequence the game walks, as its level manager holds it.
+const std::vector<std::string>& kSequence = SceneManager::LevelSequence();
 
 // Floor top at y = -3.5; doors are 3 high and stand on it.
 constexpr float kDoorY = -2.0f;

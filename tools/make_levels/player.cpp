@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/scene_manager.h"
 #include "level_kit.h"
 
 namespace {
 
-const std::vector<std::string> kSequence = {
-    "Level0.txt",  "Level1v2.txt", "Level3v2.txt", "Level5.txt",          "Level6.txt",         "Level7.txt",
-    "Level19.txt", "Level20.txt",  "Level8.txt",   "Level9.txt",          "Level10.txt",        "Level11.txt",
-    "Level12.txt", "Level13.txt",  "Level14.txt",  "Level15.txt",         "Level16.txt",        "slowmo2.txt",
-    "Level17.txt", "miniboss1.txt", "minibosslaserball.txt", "minibossArena.txt", "LevelWin.txt"};
+// The level sequence the game walks, as its level manager holds it.
+const std::vector<std::string>& kSequence = SceneManager::LevelSequence();
 
 // The floor's top is y = -3.5; the checkpoint (2 high) stands on it, a few
 // steps right of the entrance door at x = -20.
