@@ -215,25 +215,28 @@ VoiceHandle Mixer::Play(const SoundPtr& sound, int group, bool paused, std::stri
 
 bool Mixer::IsPlaying(const VoiceHandle& voice) const { return Alive(voice); }
 
+// A command to the voice the handle names, as the audio thread must find
+// it: its slot and the generation that tells a reused voice.
+template <typename Fill>
+void Mixer::SendToVoice(int kind, const VoiceHandle& voice, Fill fill) {
+  Command c;
+  c.kind = static_cast<Command::Kind>(kind);
+  c.slot = voice.slot;
+  c.generation = voice.generation;
+  fill(c);
+  Send(std::move(c));
+}
+
 void Mixer::Stop(const VoiceHandle& voice) {
   if (!Alive(voice)) return;
   views_[voice.slot].inUse = false;
-  Command c;
-  c.kind = Command::kStop;
-  c.slot = voice.slot;
-  c.generation = voice.generation;
-  Send(std::move(c));
+  SendToVoice(Command::kStop, voice, [](Command&) {});
 }
 
 void Mixer::SetVolume(const VoiceHandle& voice, float volume) {
   if (!Alive(voice)) return;
   views_[voice.slot].volume = volume;
-  Command c;
-  c.kind = Command::kVolume;
-  c.slot = voice.slot;
-  c.generation = voice.generation;
-  c.value = volume;
-  Send(std::move(c));
+  SendToVoice(Command::kVolume, voice, [volume](Command& c) { c.value = volume; });
 }
 
 bool Mixer::GetVolume(const VoiceHandle& voice, float& volume) const {
@@ -245,12 +248,7 @@ bool Mixer::GetVolume(const VoiceHandle& voice, float& volume) const {
 void Mixer::SetFrequency(const VoiceHandle& voice, float hz) {
   if (!Alive(voice) || !(hz >= 0.0f)) return;
   views_[voice.slot].frequency = hz;
-  Command c;
-  c.kind = Command::kFrequency;
-  c.slot = voice.slot;
-  c.generation = voice.generation;
-  c.value = hz;
-  Send(std::move(c));
+  SendToVoice(Command::kFrequency, voice, [hz](Command& c) { c.value = hz; });
 }
 
 bool Mixer::GetFrequency(const VoiceHandle& voice, float& hz) const {
@@ -262,12 +260,7 @@ bool Mixer::GetFrequency(const VoiceHandle& voice, float& hz) const {
 void Mixer::SetPaused(const VoiceHandle& voice, bool paused) {
   if (!Alive(voice)) return;
   views_[voice.slot].paused = paused;
-  Command c;
-  c.kind = Command::kPause;
-  c.slot = voice.slot;
-  c.generation = voice.generation;
-  c.flag = paused;
-  Send(std::move(c));
+  SendToVoice(Command::kPause, voice, [paused](Command& c) { c.flag = paused; });
 }
 
 bool Mixer::GetPaused(const VoiceHandle& voice, bool& paused) const {
@@ -310,23 +303,13 @@ void Mixer::AttachEffect(const VoiceHandle& voice, int effect) {
     if (v.effect == effect) v.effect = -1;
   }
   views_[voice.slot].effect = effect;
-  Command c;
-  c.kind = Command::kAttach;
-  c.slot = voice.slot;
-  c.generation = voice.generation;
-  c.effect = effect;
-  Send(std::move(c));
+  SendToVoice(Command::kAttach, voice, [effect](Command& c) { c.effect = effect; });
 }
 
 void Mixer::DetachEffect(const VoiceHandle& voice, int effect) {
   if (!Alive(voice) || views_[voice.slot].effect != effect) return;
   views_[voice.slot].effect = -1;
-  Command c;
-  c.kind = Command::kDetach;
-  c.slot = voice.slot;
-  c.generation = voice.generation;
-  c.effect = effect;
-  Send(std::move(c));
+  SendToVoice(Command::kDetach, voice, [effect](Command& c) { c.effect = effect; });
 }
 
 bool Mixer::EffectOn(const VoiceHandle& voice, int effect) const {

@@ -120,6 +120,8 @@ class Mixer {
 
   bool Alive(const VoiceHandle& voice) const;
   void Send(Command&& command);
+  template <typename Fill>
+  void SendToVoice(int kind, const VoiceHandle& voice, Fill fill);
   void ApplyCommands();
   void MixVoice(Voice& voice, float* out, int frames, float gain);
   void EndVoice(int slot);

@@ -29,25 +29,14 @@
 
 namespace {
 
-constexpr int kFire1 = 74;  // "j"
+using testing_support::FramesUntilAbove;
 
-// Frames of plain frame time until a sum of 32-bit frame steps passes `seconds`.
-int FramesUntilAbove(float seconds) {
-  float t = 0.0f;
-  int n = 0;
-  while (!(t > seconds)) {
-    t += kFrameSeconds;
-    ++n;
-  }
-  return n;
-}
+constexpr int kFire1 = 74;  // "j"
 
 class LevelSequence : public testing_support::GameFixture {
  protected:
   void StartAt(const std::string& scene) {
-    data.Write("config.txt",
-               "Maximised: 0\nFullscreen: 0\nWidth: 1600\nHeight: 900\nStartScene: " + scene + "\n");
-    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(StartIn(scene), 0);
     ASSERT_EQ(RunFrames(1), 1);
     ASSERT_EQ(CurrentSceneFile, scene);
     ASSERT_NE(Manager(), nullptr);

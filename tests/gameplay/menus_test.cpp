@@ -21,22 +21,12 @@
 
 namespace {
 
-// Frames of plain frame time until a sum of 32-bit frame steps passes `seconds`.
-int FramesUntilAbove(float seconds) {
-  float t = 0.0f;
-  int n = 0;
-  while (!(t > seconds)) {
-    t += kFrameSeconds;
-    ++n;
-  }
-  return n;
-}
+using testing_support::FramesUntilAbove;
 
 class MenuRun : public testing_support::GameFixture {
  protected:
   void StartAt(const std::string& scene) {
-    data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: 1600\nHeight: 900\nStartScene: " + scene + "\n");
-    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(StartIn(scene), 0);
     ASSERT_EQ(CurrentSceneFile, scene);
   }
   void Press(const char* key) { Platform().PressAt(Platform().Frame(), Input::CodeOf(key)); }

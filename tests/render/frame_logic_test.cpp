@@ -15,6 +15,7 @@
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
 #include "support/game_fixture.h"
+#include "support/render_fixture.h"
 
 namespace {
 
@@ -22,21 +23,9 @@ using GAME_ENGINE::LineSpec;
 using GAME_ENGINE::OpenglSystem;
 
 GameObject* AddSprite(const std::string& name, int layer, Vec2 position, Vec2 scale = Vec2(1, 1)) {
-  GameObject* o = FactoryInstance->CreateEmptyObject();
-  o->m_Name = name;
-  o->m_IsActive = 1;
-  o->transform->position = position;
-  o->transform->scale = scale;
-  // The empty object already has the prototype's renderer when one is registered.
-  SpriteRenderer* r = o->spriteRenderer;
-  if (!r) {
-    r = new SpriteRenderer();
-    o->components["SpriteRenderer"] = r;
-    r->CacheInto(*o);
-  }
-  r->sortingLayerId = layer;
-  r->frameCount = 4;
-  r->frameTime = 0.1f;
+  GameObject* o = testing_support::AddSpriteObject(name, layer, position, scale);
+  o->spriteRenderer->frameCount = 4;
+  o->spriteRenderer->frameTime = 0.1f;
   return o;
 }
 

@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include "core/timer.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,6 +67,21 @@ int GameFixture::Start(bool renderer) {
 
 void GameFixture::ClearScene() {
   if (FactoryInstance) FactoryInstance->DestroyAllObjects();
+}
+
+int GameFixture::StartIn(const std::string& scene) {
+  data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: 1600\nHeight: 900\nStartScene: " + scene + "\n");
+  return Start();
+}
+
+int FramesUntilAbove(float seconds) {
+  float t = 0.0f;
+  int n = 0;
+  while (!(t > seconds)) {
+    t += kFrameSeconds;
+    ++n;
+  }
+  return n;
 }
 
 int GameFixture::RunFrames(int n) {

@@ -12,6 +12,9 @@
 
 namespace testing_support {
 
+// Frames of plain frame time until a sum of 32-bit frame steps passes `seconds`.
+int FramesUntilAbove(float seconds);
+
 // A fresh temporary folder holding copies of the repository's data folders.
 // Removed when destroyed.
 class DataCopy {
@@ -37,6 +40,8 @@ class GameFixture : public ::testing::Test {
   // Starts the program on the data copy; the platform is scripted.
   // Returns startup's code.
   int Start(bool renderer = false);
+  // Starts with `scene` as config.txt's start scene (a 1600 x 900 window).
+  int StartIn(const std::string& scene);
   // Ends every object the start scene made, for tests that build their own
   // objects and must not hear, hit or count the shipped ones.
   void ClearScene();

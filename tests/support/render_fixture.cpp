@@ -98,8 +98,7 @@ unsigned int RenderFixture::MakeTexture(int width, int height, const std::vector
   return id;
 }
 
-GameObject* RenderFixture::AddSprite(const std::string& name, int layer, Vec2 position, Vec2 scale,
-                                     unsigned int texture) {
+GameObject* AddSpriteObject(const std::string& name, int layer, Vec2 position, Vec2 scale) {
   GameObject* o = FactoryInstance->CreateEmptyObject();
   o->m_Name = name;
   o->m_IsActive = 1;
@@ -113,7 +112,13 @@ GameObject* RenderFixture::AddSprite(const std::string& name, int layer, Vec2 po
     r->CacheInto(*o);
   }
   r->sortingLayerId = layer;
-  r->textureId = texture;
+  return o;
+}
+
+GameObject* RenderFixture::AddSprite(const std::string& name, int layer, Vec2 position, Vec2 scale,
+                                     unsigned int texture) {
+  GameObject* o = AddSpriteObject(name, layer, position, scale);
+  o->spriteRenderer->textureId = texture;
   return o;
 }
 

@@ -21,6 +21,10 @@ class GameObject;
 
 namespace testing_support {
 
+// A live, active sprite object in the store, with the renderer of the
+// registered prototype (or one of its own when none is registered).
+GameObject* AddSpriteObject(const std::string& name, int layer, Vec2 position, Vec2 scale);
+
 class RenderFixture : public ::testing::Test {
  protected:
   void SetUp() override;
