@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/camera_state.h"
@@ -31,6 +32,7 @@
 #include "physics/collider.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
+#include "physics/wave_solver.h"
 
 namespace {
 
@@ -315,8 +317,16 @@ void Run(benchmark::State& state, const std::string& scene, int size) {
   World world(s);
   for (int i = 0; i < kSettleSteps; ++i) world.Step();
   const std::vector<Placed> settled = world.Shapes(s);
+  const WaveSolverTally before = WaveSolverCounts();
   for (auto _ : state) world.Step();
   Report(state, s, settled);
+  if (std::is_same<World, OurWorld>::value && state.iterations() > 0) {
+    // The velocity passes' longest chain of constraints that must run one
+    // after another, per step: the waves (see physics/wave_solver.h).
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["waves"] = static_cast<double>(WaveSolverCounts().waves - before.waves) / steps;
+    state.counters["rows"] = static_cast<double>(WaveSolverCounts().rows - before.rows) / steps;
+  }
 }
 
 void Register(const std::string& scene, int size, int iterations) {

@@ -14,9 +14,10 @@ inline Vec2 Tangent(const Vec2& n) { return Vec2(n.y, -n.x); }
 
 float InverseMassOf(const GameObject& o) { return o.rigidBody ? o.rigidBody->inverseMass : 0.0f; }
 
-// The body's mass and radius from the island's arrays when the island holds
-// it at its index, else from the object.
-void BodyTerms(const GameObject& o, const IslandBodies& bodies, float& inverseMass, float& radius) {
+Vec2 MulM(const Mat22& m, const Vec2& v) { return Vec2(m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y); }
+}  // namespace
+
+void ContactBodyTerms(const GameObject& o, const IslandBodies& bodies, float& inverseMass, float& radius) {
   const int32_t i = o.body.islandIndex;
   if (i >= 0 && i < bodies.count && bodies.objects[i] == &o) {
     inverseMass = bodies.inverseMasses[i];
@@ -26,9 +27,6 @@ void BodyTerms(const GameObject& o, const IslandBodies& bodies, float& inverseMa
     radius = ContactRadiusOf(o);
   }
 }
-
-Vec2 MulM(const Mat22& m, const Vec2& v) { return Vec2(m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y); }
-}  // namespace
 
 float ContactRadiusOf(const GameObject& o) {
   if (o.collider && o.collider->IsCircle()) return static_cast<const CircleCollider2D*>(o.collider)->m_Radius;
@@ -55,8 +53,8 @@ ContactSolver::ContactSolver(const TimeStep& step, Contact** contacts, int32_t c
     const GameObject& b = *contact->objectB;
     const Manifold& manifold = contact->manifold;
     float invMassA, invMassB, radiusA, radiusB;
-    BodyTerms(a, bodies, invMassA, radiusA);
-    BodyTerms(b, bodies, invMassB, radiusB);
+    ContactBodyTerms(a, bodies, invMassA, radiusA);
+    ContactBodyTerms(b, bodies, invMassB, radiusB);
 
     ContactVelocityConstraint& vc = velocityConstraints_[i];
     vc = ContactVelocityConstraint{};
@@ -265,40 +263,6 @@ void ContactSolver::StoreImpulses() {
       manifold.points[j].normalImpulse = vc.points[j].normalImpulse;
       manifold.points[j].tangentImpulse = vc.points[j].tangentImpulse;
     }
-  }
-}
-
-void PositionSolverManifold::Initialize(const ContactPositionConstraint& pc, const Xf& xfA, const Xf& xfB,
-                                        int32_t index) {
-  switch (pc.type) {
-    case Manifold::kCircles: {
-      const Vec2 pA = Mul(xfA, pc.localPoint);
-      const Vec2 pB = Mul(xfB, pc.localPoints[0]);
-      const Vec2 d = pB - pA;
-      normal = d.LengthSquared() > 0.0f ? Normalised(d) : Vec2(1.0f, 0.0f);
-      point = (pA + pB) * 0.5f;
-      separation = Dot(d, normal) - pc.radiusA - pc.radiusB;
-      break;
-    }
-    case Manifold::kFaceA: {
-      normal = Mul(xfA.q, pc.localNormal);
-      const Vec2 plane = Mul(xfA, pc.localPoint);
-      const Vec2 clip = Mul(xfB, pc.localPoints[index]);
-      separation = Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
-      point = clip;
-      break;
-    }
-    case Manifold::kFaceB: {
-      normal = Mul(xfB.q, pc.localNormal);
-      const Vec2 plane = Mul(xfB, pc.localPoint);
-      const Vec2 clip = Mul(xfA, pc.localPoints[index]);
-      separation = Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
-      point = clip;
-      normal = -normal;
-      break;
-    }
-    default:
-      break;
   }
 }
 

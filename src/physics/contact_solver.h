@@ -86,6 +86,9 @@ struct IslandBodies {
 // The radius a body's shape collides with: a box's skin, a circle's unscaled
 // radius.
 float ContactRadiusOf(const GameObject& o);
+// A body's inverse mass and radius: from the island's arrays when the
+// island holds it at its index, else from the object.
+void ContactBodyTerms(const GameObject& o, const IslandBodies& bodies, float& inverseMass, float& radius);
 
 class ContactSolver {
  public:
@@ -110,6 +113,12 @@ class ContactSolver {
   bool SolvePositionConstraints();
 
   const ContactVelocityConstraint& VelocityConstraint(int32_t i) const { return velocityConstraints_[i]; }
+  // For WaveSolver, which runs the same passes over these arrays.
+  ContactVelocityConstraint* VelocityConstraints() { return velocityConstraints_; }
+  const ContactPositionConstraint* PositionConstraints() const { return positionConstraints_; }
+  int32_t Count() const { return count_; }
+  Position* Positions() { return positions_; }
+  Velocity* Velocities() { return velocities_; }
 
  private:
   TimeStep step_;
@@ -126,5 +135,43 @@ struct PositionSolverManifold {
   Vec2 normal;
   Vec2 point;
   float separation = 0.0f;
-  void Initialize(const ContactPositionConstraint& pc, const Xf& xfA, const Xf& xfB, int32_t index);
+  void Initialize(const ContactPositionConstraint& pc, const Xf& xfA, const Xf& xfB, int32_t index) {
+    Compute(pc, xfA, xfB, index);
+  }
+  // The same for any record with the position constraint's shape fields
+  // (type, localNormal, localPoint, localPoints, radiusA, radiusB), so every
+  // solver computes it with the same operations.
+  template <typename Constraint>
+  void Compute(const Constraint& pc, const Xf& xfA, const Xf& xfB, int32_t index) {
+    switch (pc.type) {
+      case Manifold::kCircles: {
+        const Vec2 pA = Mul(xfA, pc.localPoint);
+        const Vec2 pB = Mul(xfB, pc.localPoints[0]);
+        const Vec2 d = pB - pA;
+        normal = d.LengthSquared() > 0.0f ? Normalised(d) : Vec2(1.0f, 0.0f);
+        point = (pA + pB) * 0.5f;
+        separation = Dot(d, normal) - pc.radiusA - pc.radiusB;
+        break;
+      }
+      case Manifold::kFaceA: {
+        normal = Mul(xfA.q, pc.localNormal);
+        const Vec2 plane = Mul(xfA, pc.localPoint);
+        const Vec2 clip = Mul(xfB, pc.localPoints[index]);
+        separation = Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
+        point = clip;
+        break;
+      }
+      case Manifold::kFaceB: {
+        normal = Mul(xfB.q, pc.localNormal);
+        const Vec2 plane = Mul(xfB, pc.localPoint);
+        const Vec2 clip = Mul(xfA, pc.localPoints[index]);
+        separation = Dot(clip - plane, normal) - pc.radiusA - pc.radiusB;
+        point = clip;
+        normal = -normal;
+        break;
+      }
+      default:
+        break;
+    }
+  }
 };

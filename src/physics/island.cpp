@@ -7,6 +7,9 @@
 #include "core/transform.h"
 #include "physics/rigid_body.h"
 #include "physics/stack_allocator.h"
+#include "physics/wave_solver.h"
+
+IslandPasses IslandSolverPasses = IslandPasses::kWaves;
 
 namespace {
 constexpr float kMaxTranslation = 2.0f;  // world units per step
@@ -72,34 +75,36 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     velocities[i].w = rb.angularVelocity;
   }
 
-  {
+  if (contactCount == 0) {
+    // Nothing to solve: the passes would leave every velocity and position
+    // as it is.
+    Integrate();
+  } else {
     const IslandBodies known{bodies, inverseMasses, radii, bodyCount};
-    ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
-    solver.InitializeVelocityConstraints();
-    if (step.warmStarting) solver.WarmStart();
-    for (int32_t i = 0; i < step.velocityIterations; ++i) solver.SolveVelocityConstraints();
-    solver.StoreImpulses();
-
-    for (int32_t i = 0; i < bodyCount; ++i) {
-      const float h = steps[i];
-      Vec2 v = velocities[i].v;
-      float w = velocities[i].w;
-      const Vec2 translation = v * h;
-      if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
-        v *= kMaxTranslation / translation.Length();
+    bool solved = false;
+    if (IslandSolverPasses == IslandPasses::kWaves && step.warmStarting) {
+      WaveSolver waves(step, contacts, contactCount, positions, velocities, bodyCount, known, allocator);
+      if (waves.Usable() && waves.SolveVelocities(step.velocityIterations)) {
+        Integrate();
+        if (!waves.SolvePositions(step.positionIterations)) {
+          ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
+          for (int32_t i = 0; i < step.positionIterations; ++i) {
+            if (solver.SolvePositionConstraints()) break;
+          }
+        }
+        solved = true;
       }
-      const double rotation = static_cast<double>(h) * static_cast<double>(w);
-      if (rotation * rotation > 2.467271270025) {
-        w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
-      }
-      positions[i].c += v * h;
-      positions[i].a += h * w;
-      velocities[i].v = v;
-      velocities[i].w = w;
     }
-
-    for (int32_t i = 0; i < step.positionIterations; ++i) {
-      if (solver.SolvePositionConstraints()) break;
+    if (!solved) {
+      ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
+      solver.InitializeVelocityConstraints();
+      if (step.warmStarting) solver.WarmStart();
+      for (int32_t i = 0; i < step.velocityIterations; ++i) solver.SolveVelocityConstraints();
+      solver.StoreImpulses();
+      Integrate();
+      for (int32_t i = 0; i < step.positionIterations; ++i) {
+        if (solver.SolvePositionConstraints()) break;
+      }
     }
   }
 
@@ -109,5 +114,25 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     b.body.angleRad = positions[i].a;
     b.rigidBody->velocity = velocities[i].v;
     b.rigidBody->angularVelocity = velocities[i].w;
+  }
+}
+
+void Island::Integrate() {
+  for (int32_t i = 0; i < bodyCount; ++i) {
+    const float h = steps[i];
+    Vec2 v = velocities[i].v;
+    float w = velocities[i].w;
+    const Vec2 translation = v * h;
+    if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
+      v *= kMaxTranslation / translation.Length();
+    }
+    const double rotation = static_cast<double>(h) * static_cast<double>(w);
+    if (rotation * rotation > 2.467271270025) {
+      w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
+    }
+    positions[i].c += v * h;
+    positions[i].a += h * w;
+    velocities[i].v = v;
+    velocities[i].w = w;
   }
 }

@@ -12,6 +12,11 @@ class GameObject;
 class Contact;
 class StackAllocator;
 
+// How islands run the solver's passes: in waves (physics/wave_solver.h),
+// or strictly constraint by constraint, the reference the waves must match.
+enum class IslandPasses { kInOrder, kWaves };
+extern IslandPasses IslandSolverPasses;
+
 class Island {
  public:
   Island(int32_t bodyCapacity, int32_t contactCapacity, StackAllocator* allocator);
@@ -28,6 +33,13 @@ class Island {
   // Integrates (semi-implicit Euler, each body on its own time step: the
   // scaled one, or the plain dt for the "PLAYER" object) and solves.
   void Solve(const TimeStep& step, const Vec2& gravity);
+
+ private:
+  // Brings the positions forward by the solved velocities (with the
+  // translation and rotation caps).
+  void Integrate();
+
+ public:
 
   StackAllocator* allocator;
   GameObject** bodies;

@@ -57,6 +57,14 @@ void PhysicsWorld::Step(float dt, float timeScale) {
 
 namespace {
 bool Takes(const GameObject& o) { return o.rigidBody && o.collider && o.transform; }
+
+// What the island search reads of each body, worked out once per solve and
+// kept beside the island flag (bit 1): whether the body takes part at all,
+// whether it is static, whether its collider is a trigger.
+constexpr uint32_t kTakesPart = 2;
+constexpr uint32_t kStaticBody = 4;
+constexpr uint32_t kTriggerShape = 8;
+constexpr uint32_t kSolveBits = Contact::kIslandFlag | kTakesPart | kStaticBody | kTriggerShape;
 }  // namespace
 
 void PhysicsWorld::Solve(const TimeStep& step) {
@@ -69,12 +77,27 @@ void PhysicsWorld::Solve(const TimeStep& step) {
     {
       StackArray<GameObject*> stack(stackAllocator, bodyCount);
 
-      for (GameObject* o : live) o->body.islandFlags &= ~Contact::kIslandFlag;
-      for (Contact* c = contactManager.contactList; c; c = c->next) c->flags &= ~Contact::kIslandFlag;
+      const size_t liveCount = live.size();
+      for (size_t i = 0; i < liveCount; ++i) {
+        if (i + 8 < liveCount) __builtin_prefetch(&live[i + 8]->body);
+        GameObject& o = *live[i];
+        uint32_t bits = 0;
+        if (Takes(o)) bits |= kTakesPart;
+        if (o.rigidBody && o.rigidBody->IsStatic()) bits |= kStaticBody;
+        if (o.collider && o.collider->IsTrigger()) bits |= kTriggerShape;
+        o.body.islandFlags = (o.body.islandFlags & ~kSolveBits) | bits;
+      }
+      // Every contact's island flag is clear here: each solve clears the
+      // ones it set. Only a solve cut short could leave some behind.
+      if (flaggedContacts_ != 0) {
+        for (Contact* c = contactManager.contactList; c; c = c->next) c->flags &= ~Contact::kIslandFlag;
+        flaggedContacts_ = 0;
+      }
 
       for (GameObject* seed : live) {
-        if (seed->body.islandFlags & Contact::kIslandFlag) continue;
-        if (!Takes(*seed) || seed->rigidBody->IsStatic()) continue;
+        const uint32_t seedBits = seed->body.islandFlags;
+        if (seedBits & Contact::kIslandFlag) continue;
+        if (!(seedBits & kTakesPart) || (seedBits & kStaticBody)) continue;
 
         island.Clear();
         int32_t stackCount = 0;
@@ -85,18 +108,24 @@ void PhysicsWorld::Solve(const TimeStep& step) {
           GameObject* b = stack[--stackCount];
           b->body.islandIndex = island.bodyCount;
           island.Add(b);
-          if (b->rigidBody->IsStatic()) continue;
+          const uint32_t bBits = b->body.islandFlags;
+          if (bBits & kStaticBody) continue;
 
           for (ContactEdge* edge = b->body.contactList; edge; edge = edge->next) {
+            if (edge->next) __builtin_prefetch(&edge->next->other->body);
             Contact* contact = edge->contact;
             if (contact->flags & Contact::kIslandFlag) continue;
-            if (contact->IsTriggerPair()) continue;
             GameObject* other = edge->other;
+            const uint32_t otherBits = other->body.islandFlags;
+            // A trigger on either side (the contact's two objects are b and
+            // the other).
+            if ((bBits | otherBits) & kTriggerShape) continue;
             // A body or shape taken away since the contact was made.
-            if (!Takes(*other)) continue;
+            if (!(otherBits & kTakesPart)) continue;
             island.Add(contact);
             contact->flags |= Contact::kIslandFlag;
-            if (other->body.islandFlags & Contact::kIslandFlag) continue;
+            ++flaggedContacts_;
+            if (otherBits & Contact::kIslandFlag) continue;
             if (stackCount >= bodyCount) continue;
             stack[stackCount++] = other;
             other->body.islandFlags |= Contact::kIslandFlag;
@@ -105,11 +134,14 @@ void PhysicsWorld::Solve(const TimeStep& step) {
 
         island.Solve(step, gravity);
 
-        // Static bodies may join later islands.
+        // Static bodies may join later islands. The island's contacts can
+        // be reached from no other island, so their flags go now too.
         for (int32_t i = 0; i < island.bodyCount; ++i) {
           GameObject* b = island.bodies[i];
-          if (b->rigidBody->IsStatic()) b->body.islandFlags &= ~Contact::kIslandFlag;
+          if (b->body.islandFlags & kStaticBody) b->body.islandFlags &= ~Contact::kIslandFlag;
         }
+        for (int32_t i = 0; i < island.contactCount; ++i) island.contacts[i]->flags &= ~Contact::kIslandFlag;
+        flaggedContacts_ -= island.contactCount;
       }
     }
     contactManager.FindNewContacts();

@@ -49,6 +49,8 @@ class PhysicsWorld : public ContactCleaner {
 
  private:
   void Solve(const TimeStep& step);
+  // Contacts whose island flag a solve has set and not yet cleared.
+  int64_t flaggedContacts_ = 0;
 };
 
 extern PhysicsWorld* PhysicsWorldInstance;
