@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/component.h"
 
@@ -27,6 +28,14 @@ class Animator;
 class SpriteText;
 class MonoBehaviour;
 struct ContactEdge;
+class Contact;
+
+// One of a body's contacts as the island search reads it: the contact and
+// the body at its other end.
+struct ContactLink {
+  Contact* contact;
+  GameObject* other;
+};
 
 // What the physics world keeps per body.
 struct BodyState {
@@ -41,6 +50,10 @@ struct BodyState {
   // The contact manager's note that the body has a contact with the object
   // whose pairs it is making.
   uint64_t contactMark = 0;
+  // The body's contacts again, oldest first (the edge list runs newest
+  // first), in one array so the island search finds them without walking
+  // the contacts' memory. Kept by the contact manager with the edge list.
+  std::vector<ContactLink> links;
 };
 
 class GameObject : public Component {

@@ -79,6 +79,8 @@ bool ContactManager::Connect(GameObject* a, GameObject* b) {
   c->nodeB.next = cb->body.contactList;
   if (cb->body.contactList) cb->body.contactList->prev = &c->nodeB;
   cb->body.contactList = &c->nodeB;
+  ca->body.links.push_back(ContactLink{c, cb});
+  cb->body.links.push_back(ContactLink{c, ca});
   ++contactCount;
   return true;
 }
@@ -111,6 +113,18 @@ bool ContactManager::Collide() {
   return true;
 }
 
+namespace {
+// Takes the contact out of a body's links, keeping the others in order.
+void Unlink(std::vector<ContactLink>& links, const Contact* c) {
+  for (size_t i = links.size(); i-- > 0;) {
+    if (links[i].contact == c) {
+      links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+}  // namespace
+
 void ContactManager::Destroy(Contact* c) {
   if (c->prev) c->prev->next = c->next;
   if (c->next) c->next->prev = c->prev;
@@ -124,6 +138,8 @@ void ContactManager::Destroy(Contact* c) {
   if (c->nodeB.prev) c->nodeB.prev->next = c->nodeB.next;
   if (c->nodeB.next) c->nodeB.next->prev = c->nodeB.prev;
   if (&c->nodeB == b->body.contactList) b->body.contactList = c->nodeB.next;
+  Unlink(a->body.links, c);
+  Unlink(b->body.links, c);
 
   Contact::Destroy(c, allocator_);
   --contactCount;

@@ -22,6 +22,14 @@
 #include "physics/contact_solver.h"
 #include "physics/stack_allocator.h"
 
+class Island;
+
+// How the world finds its islands: along each body's link array (the
+// default), or along the contacts' edge lists with a flag on each contact,
+// as the reference the links must match.
+enum class IslandSearch { kEdgeLists, kLinks };
+extern IslandSearch IslandSearchPath;
+
 class PhysicsWorld : public ContactCleaner {
  public:
   explicit PhysicsWorld(const Vec2& gravity);
@@ -49,8 +57,9 @@ class PhysicsWorld : public ContactCleaner {
 
  private:
   void Solve(const TimeStep& step);
-  // Contacts whose island flag a solve has set and not yet cleared.
-  int64_t flaggedContacts_ = 0;
+  // Finds the islands and solves each; `stack` holds room for every body.
+  void SolveIslandsByLinks(const TimeStep& step, Island& island, GameObject** stack);
+  void SolveIslandsByEdges(const TimeStep& step, Island& island, GameObject** stack);
 };
 
 extern PhysicsWorld* PhysicsWorldInstance;

@@ -1,6 +1,8 @@
-// The islands' passes run in waves against the same passes run constraint
-// by constraint: random piles of boxes and circles stepped both ways, every
-// body and every contact impulse compared to the bit after every step.
+// The fast step against the described one: islands found through the
+// bodies' link arrays and solved in waves, against islands found along the
+// edge lists and solved constraint by constraint. Random piles of boxes and
+// circles stepped both ways, every body and every contact impulse compared
+// to the bit after every step.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -33,6 +35,7 @@ class WaveSolverComparison : public PhysicsWorldFixture {
  protected:
   void TearDown() override {
     IslandSolverPasses = IslandPasses::kWaves;
+    IslandSearchPath = IslandSearch::kLinks;
     PhysicsWorldFixture::TearDown();
   }
 
@@ -44,6 +47,7 @@ class WaveSolverComparison : public PhysicsWorldFixture {
     PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
     FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
     IslandSolverPasses = passes;
+    IslandSearchPath = passes == IslandPasses::kWaves ? IslandSearch::kLinks : IslandSearch::kEdgeLists;
     GameTime.timeScale = 1.0f;
 
     std::mt19937 random(settings.seed);
@@ -93,6 +97,12 @@ class WaveSolverComparison : public PhysicsWorldFixture {
         GameObject* o = live[random() % live.size()];
         const float v = chance(0.5f) ? std::numeric_limits<float>::infinity() : std::nanf("");
         if (o->rigidBody) o->rigidBody->velocity = Vec2(chance(0.5f) ? v : 0.0f, v);
+      }
+      if (chance(0.1f)) {
+        // Asleep or awake: an inactive body keeps its contacts a while and
+        // still joins islands.
+        GameObject* o = live[7 + random() % (live.size() - 7)];
+        o->m_IsActive = o->m_IsActive ? 0 : 1;
       }
       if (chance(0.05f) && live.size() > 8) {
         live[7 + random() % (live.size() - 7)]->m_IsActive = 0;
