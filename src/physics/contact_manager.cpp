@@ -1,38 +1,47 @@
 #include "physics/contact_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/factory.h"
 #include "physics/broad_phase.h"
 #include "physics/collider.h"
 #include "physics/contact.h"
+#include "physics/pair_search.h"
 #include "physics/rigid_body.h"
 
 void ContactManager::FindNewContacts() {
-  SearchPairs();
-  // AddPair for every record in key order, which adds and removes no record,
-  // so the flat list stays valid through the walk. Records in a row share
+  const PairSearchBodies* listed = SearchPairs();
+  const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
+  // AddPair for every record in key order. The tests of Admits read the
+  // search's copy of each listed object's fields. Records in a row share
   // their first object, so rather than walk the second object's contacts
-  // for each record, the first object's contacts are walked once per row
-  // and their other objects marked (a contact is on both objects' lists).
-  static uint64_t mark = 0;  // one count for every world, so marks never repeat
+  // for each record, the first object's partners are gathered once per row
+  // (a contact is on both objects' lists).
+  static std::vector<GameObject*> partners;
   GameObject* row = nullptr;
-  bool marked = false;
-  for (const CollisionPairEntry& entry : CollisionPairMap.Ordered()) {
-    GameObject* a = entry.objectA;
-    GameObject* b = entry.objectB;
+  bool gathered = false;
+  for (const CollisionPairEntry& entry : CollisionPairMap) {
+    GameObject* a = entry.record.objectA;
+    GameObject* b = entry.record.objectB;
+    const PairSearchBody* la = listed ? listed->At(entry.bodyA, a) : nullptr;
+    const PairSearchBody* lb = listed ? listed->At(entry.bodyB, b) : nullptr;
+    if (la && lb) {
+      if (a == b || la->active != 1 || lb->active != 1 || la->number > counter || lb->number > counter) continue;
+    } else if (!Admits(a, b)) {
+      continue;
+    }
     if (a != row) {
       row = a;
-      marked = false;
+      gathered = false;
     }
-    if (!Admits(a, b)) continue;
-    if (!marked) {
-      ++mark;
-      for (ContactEdge* edge = a->body.contactList; edge; edge = edge->next) edge->other->body.contactMark = mark;
-      marked = true;
+    if (!gathered) {
+      partners.clear();
+      for (ContactEdge* edge = a->body.contactList; edge; edge = edge->next) partners.push_back(edge->other);
+      gathered = true;
     }
-    if (b->body.contactMark == mark) continue;
-    if (Connect(a, b)) b->body.contactMark = mark;
+    if (std::find(partners.begin(), partners.end(), b) != partners.end()) continue;
+    if (Connect(a, b)) partners.push_back(b);
   }
 }
 

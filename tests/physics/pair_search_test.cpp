@@ -103,18 +103,15 @@ class PairSearchComparison : public PhysicsWorldFixture {
       }
       log.clear();
       Step();
-      // The sweep keeps the map's flat list by merging what it added and
-      // removed; it must stay the map's own, record for record.
-      if (search == PairSearch::kSweep) {
-        EXPECT_TRUE(CollisionPairMap.OrderedIsCurrent()) << "step " << step;
-        EXPECT_TRUE(FlatListMatchesMap()) << "seed " << settings.seed << ", step " << step;
-      }
+      // Both searches keep the map's array in strict key order (the sweep
+      // by merging what it added and dropping what it erased).
+      EXPECT_TRUE(MapIsInKeyOrder()) << "seed " << settings.seed << ", step " << step;
 
       std::ostringstream line;
       line << "step " << step << " records";
-      for (const auto& [key, record] : CollisionPairMap) {
-        line << ' ' << record->objectA->gameObjectName << '/' << record->objectB->gameObjectName << ':'
-             << record->state;
+      for (const CollisionPairEntry& e : CollisionPairMap) {
+        line << ' ' << e.record.objectA->gameObjectName << '/' << e.record.objectB->gameObjectName << ':'
+             << e.record.state;
       }
       line << " contacts";
       for (Contact* c = PhysicsWorldInstance->contactManager.contactList; c; c = c->next) {
@@ -142,16 +139,9 @@ class PairSearchComparison : public PhysicsWorldFixture {
     return trace;
   }
 
-  static bool FlatListMatchesMap() {
-    const std::vector<CollisionPairEntry>& flat = CollisionPairMap.Ordered();
-    if (flat.size() != CollisionPairMap.size()) return false;
-    size_t k = 0;
-    for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it, ++k) {
-      const CollisionPairEntry& e = flat[k];
-      if (e.node != it || !(e.key == it->first) || e.record != it->second.get() ||
-          e.objectA != it->second->objectA || e.objectB != it->second->objectB) {
-        return false;
-      }
+  static bool MapIsInKeyOrder() {
+    for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it) {
+      if (it + 1 != CollisionPairMap.end() && !(it->Key() < (it + 1)->Key())) return false;
     }
     return true;
   }
@@ -225,11 +215,11 @@ TEST_F(PairSearchComparison, EdgeOfReachPairsMatchTheGrid) {
     CollisionPairMap.clear();
     SearchPairsWithGrid();
     std::vector<CollisionPairKey> grid;
-    for (const auto& entry : CollisionPairMap) grid.push_back(entry.first);
+    for (const CollisionPairEntry& entry : CollisionPairMap) grid.push_back(entry.Key());
     CollisionPairMap.clear();
     SearchPairsWithSweep();
     std::vector<CollisionPairKey> sweep;
-    for (const auto& entry : CollisionPairMap) sweep.push_back(entry.first);
+    for (const CollisionPairEntry& entry : CollisionPairMap) sweep.push_back(entry.Key());
     ASSERT_EQ(grid, sweep) << "trial " << trial;
     hits += static_cast<int>(grid.size());
     for (GameObject* o : made) o->m_IsActive = 0;
@@ -253,8 +243,8 @@ TEST_F(PairSearchComparison, InfiniteVelocityIsTestedLikeTheGrid) {
     ASSERT_EQ(CollisionPairMap.size(), grid.size());
     auto b = CollisionPairMap.begin();
     for (auto a = grid.begin(); a != grid.end(); ++a, ++b) {
-      EXPECT_EQ(a->first, b->first);
-      EXPECT_EQ(a->second->state, b->second->state);
+      EXPECT_EQ(a->Key(), b->Key());
+      EXPECT_EQ(a->record.state, b->record.state);
     }
   }
   (void)floor;
