@@ -3,6 +3,7 @@
 // compared exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -26,6 +27,10 @@ struct SceneSettings {
   int steps;
   float viewWidth;
   int32_t cellSize;
+  // Objects renumbered, copied (sharing their numbers), reordered in the
+  // live list, losing and regaining their bodies, changing body types, and
+  // tall or far-flung bodies among them.
+  bool churn = false;
 };
 
 class PairSearchComparison : public PhysicsWorldFixture {
@@ -78,6 +83,15 @@ class PairSearchComparison : public PhysicsWorldFixture {
       Record(o, "r");
     };
     for (int i = 0; i < settings.bodies; ++i) spawn();
+    if (settings.churn) {
+      for (int i = 0; i < 4; ++i) {
+        GameObject* wall = MakeBox("w" + std::to_string(i), Vec2(uniform(-span, span), 0), Vec2(0.5f, span),
+                                   i % 2 ? RigidBody2D::kStatic : RigidBody2D::kKinematic);
+        wall->rigidBody->m_GravityScale = 0.0f;
+        Record(wall, "r");
+      }
+    }
+    std::vector<std::pair<GameObject*, RigidBody2D*>> bodiless;  // bodies taken away, to give back
 
     std::vector<std::string> trace;
     for (int step = 0; step < settings.steps; ++step) {
@@ -86,6 +100,10 @@ class PairSearchComparison : public PhysicsWorldFixture {
       if (chance(0.3f)) spawn();
       if (chance(0.25f) && live.size() > 2) {
         live[1 + random() % (live.size() - 1)]->m_IsActive = 0;
+        // The sweep takes every inactive object, those without a body too.
+        bodiless.erase(std::remove_if(bodiless.begin(), bodiless.end(),
+                                      [](const auto& b) { return b.first->m_IsActive == 0; }),
+                       bodiless.end());
         FactoryInstance->DestroyInactiveObjects(false);
       }
       if (chance(0.2f)) {
@@ -101,6 +119,7 @@ class PairSearchComparison : public PhysicsWorldFixture {
         GameObject* o = live[random() % live.size()];
         o->transform->position = Vec2(uniform(-span, span), uniform(-span, span));  // a teleport
       }
+      if (settings.churn) Churn(random, span, bodiless);
       log.clear();
       Step();
       // Both searches keep the map's array in strict key order (the sweep
@@ -137,6 +156,40 @@ class PairSearchComparison : public PhysicsWorldFixture {
       }
     }
     return trace;
+  }
+
+  void Churn(std::mt19937& random, float span, std::vector<std::pair<GameObject*, RigidBody2D*>>& bodiless) {
+    std::vector<GameObject*>& live = FactoryInstance->liveObjects;
+    auto pick = [&]() { return live[1 + random() % (live.size() - 1)]; };
+    auto roll = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    if (roll(8)) {
+      // A new number: another object's, one never used, or one above the
+      // counter (never paired).
+      pick()->objectNumber = static_cast<int64_t>(random() % (FactoryInstance->objectCounter + 3));
+    }
+    if (roll(6)) {
+      GameObject* source = pick();
+      const Vec2 at = source->transform->position + Vec2(0.3f, 0.4f);
+      GameObject* copy = FactoryInstance->InstantiateCopyAt(*source, at);
+      copy->m_Name = copy->gameObjectName = "c" + std::to_string(next_++);  // its recorder came with it
+    }
+    if (roll(4)) std::rotate(live.begin() + 1, live.begin() + 1 + random() % (live.size() - 1), live.end());
+    if (roll(5)) {
+      GameObject* o = pick();
+      if (o->rigidBody) {
+        bodiless.emplace_back(o, o->rigidBody);
+        o->rigidBody = nullptr;
+      }
+    }
+    if (!bodiless.empty() && roll(10)) {
+      bodiless.back().first->rigidBody = bodiless.back().second;
+      bodiless.pop_back();
+    }
+    if (roll(5)) {
+      GameObject* o = pick();
+      if (o->rigidBody) o->rigidBody->SetBodyType(static_cast<int32_t>(random() % 3));
+    }
+    if (roll(3)) pick()->transform->position = Vec2(1e6f, -1e6f * static_cast<float>(random() % 2));
   }
 
   static bool MapIsInKeyOrder() {
@@ -177,6 +230,11 @@ TEST_F(PairSearchComparison, SweepMatchesTheGridOverManyCells) {
 TEST_F(PairSearchComparison, SweepMatchesTheGridInACrowd) {
   // Few bodies in little room, many of them overlapping from the start.
   Compare({4, 120, 240, 8.0f, 128});
+}
+
+TEST_F(PairSearchComparison, SweepMatchesTheGridWhileObjectsChange) {
+  Compare({5, 160, 300, 30.0f, 128, true});
+  Compare({6, 160, 300, 24.0f, 3, true});
 }
 
 // Pairs near the edge of reach: small and large shapes at every distance,
