@@ -10,38 +10,78 @@
 #include "physics/pair_search.h"
 #include "physics/rigid_body.h"
 
+namespace {
+// The records of one first object next to each other in the pair map, and
+// where the walk over that object's contacts stands.
+struct Row {
+  size_t begin, end;
+  GameObject* object;
+  ContactEdge* edge;
+};
+constexpr int kRowsAtOnce = 8;
+}  // namespace
+
 void ContactManager::FindNewContacts() {
   const PairSearchBodies* listed = SearchPairs();
   const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
   // AddPair for every record in key order. The tests of Admits read the
-  // search's copy of each listed object's fields. Records in a row share
-  // their first object, so rather than walk the second object's contacts
-  // for each record, the first object's partners are gathered once per row
-  // (a contact is on both objects' lists).
-  static std::vector<GameObject*> partners;
-  GameObject* row = nullptr;
-  bool gathered = false;
-  for (const CollisionPairEntry& entry : CollisionPairMap) {
-    GameObject* a = entry.record.objectA;
-    GameObject* b = entry.record.objectB;
-    const PairSearchBody* la = listed ? listed->At(entry.bodyA, a) : nullptr;
-    const PairSearchBody* lb = listed ? listed->At(entry.bodyB, b) : nullptr;
-    if (la && lb) {
-      if (a == b || la->active != 1 || lb->active != 1 || la->number > counter || lb->number > counter) continue;
-    } else if (!Admits(a, b)) {
-      continue;
+  // search's copy of each listed object's fields.
+  const auto admitted = [&](const CollisionPairEntry& e) {
+    GameObject* a = e.record.objectA;
+    GameObject* b = e.record.objectB;
+    const PairSearchBody* la = listed ? listed->At(e.bodyA, a) : nullptr;
+    const PairSearchBody* lb = listed ? listed->At(e.bodyB, b) : nullptr;
+    if (!la || !lb) return Admits(a, b);
+    return a != b && la->active == 1 && lb->active == 1 && la->number <= counter && lb->number <= counter;
+  };
+  // Rather than walk the second object's contacts for each record, the
+  // first object's partners are gathered once per row (a contact is on both
+  // objects' lists). The lists of a few rows are walked side by side, so
+  // their scattered edges are fetched together rather than one after the
+  // other.
+  static std::vector<GameObject*> partners[kRowsAtOnce];
+  const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
+  const size_t total = CollisionPairMap.size();
+  for (size_t next = 0; next < total;) {
+    Row rows[kRowsAtOnce];
+    int count = 0;
+    while (count < kRowsAtOnce && next < total) {
+      Row& row = rows[count++];
+      row.begin = next;
+      row.object = entries[next].record.objectA;
+      bool needed = false;
+      for (; next < total && entries[next].record.objectA == row.object; ++next) {
+        needed = needed || admitted(entries[next]);
+      }
+      row.end = next;
+      row.edge = needed ? row.object->body.contactList : nullptr;
     }
-    if (a != row) {
-      row = a;
-      gathered = false;
+    for (int i = 0; i < count; ++i) partners[i].clear();
+    for (bool more = true; more;) {
+      more = false;
+      for (int i = 0; i < count; ++i) {
+        if (ContactEdge* edge = rows[i].edge) {
+          partners[i].push_back(edge->other);
+          rows[i].edge = edge->next;
+          more = true;
+        }
+      }
     }
-    if (!gathered) {
-      partners.clear();
-      for (ContactEdge* edge = a->body.contactList; edge; edge = edge->next) partners.push_back(edge->other);
-      gathered = true;
+    for (int i = 0; i < count; ++i) {
+      for (size_t k = rows[i].begin; k < rows[i].end; ++k) {
+        const CollisionPairEntry& e = entries[k];
+        if (!admitted(e)) continue;
+        GameObject* a = e.record.objectA;
+        GameObject* b = e.record.objectB;
+        if (std::find(partners[i].begin(), partners[i].end(), b) != partners[i].end()) continue;
+        if (!Connect(a, b)) continue;
+        // The rows of this batch still to come see the new contact too.
+        for (int j = i; j < count; ++j) {
+          if (rows[j].object == a) partners[j].push_back(b);
+          if (rows[j].object == b) partners[j].push_back(a);
+        }
+      }
     }
-    if (std::find(partners.begin(), partners.end(), b) != partners.end()) continue;
-    if (Connect(a, b)) partners.push_back(b);
   }
 }
 

@@ -308,5 +308,35 @@ TEST_F(PairSearchComparison, InfiniteVelocityIsTestedLikeTheGrid) {
   (void)floor;
 }
 
+// A pair recorded in both orders (its objects swapped cells between two
+// searches) gets one contact, however the walk over the records is cut up.
+using NewContacts = PhysicsWorldFixture;
+
+TEST_F(NewContacts, BothOrdersOfAPairGetOneContact) {
+  for (const PairSearch search : {PairSearch::kGrid, PairSearch::kSweep}) {
+    CollisionPairMap.clear();
+    CollisionPairSearch = search;
+    CollisionGridCellSize = 1;
+    // Columns of one unit from -30 (the view width) to 0.
+    GameObject* a = MakeBox("A", Vec2(-2.5f, 0), Vec2(1.2f, 1.2f), RigidBody2D::kDynamic);
+    GameObject* b = MakeBox("B", Vec2(-1.5f, 0), Vec2(1.2f, 1.2f), RigidBody2D::kDynamic);
+    ContactManager& contacts = PhysicsWorldInstance->contactManager;
+    a->m_IsActive = 0;  // recorded as (B, A), B being in the cell to the right, but no contact yet
+    contacts.FindNewContacts();
+    EXPECT_EQ(contacts.contactCount, 0);
+    a->m_IsActive = 1;
+    a->transform->position = Vec2(-0.5f, 0);  // now A is to the right: (A, B) too
+    a->SyncBounds();
+    contacts.FindNewContacts();
+    EXPECT_EQ(CollisionPairMap.count(CollisionPairKey(*a, *b)), 1u);
+    EXPECT_EQ(CollisionPairMap.count(CollisionPairKey(*b, *a)), 1u);
+    EXPECT_EQ(contacts.contactCount, 1);
+    a->m_IsActive = b->m_IsActive = 0;
+    FactoryInstance->DestroyInactiveObjects(false);
+    EXPECT_EQ(contacts.contactCount, 0);
+  }
+  CollisionPairSearch = PairSearch::kSweep;
+}
+
 }  // namespace
 }  // namespace physics_test
