@@ -37,16 +37,90 @@ bool LayersIgnored(int32_t a, int32_t b) {
   return CollisionLayerIgnoreMatrix[b][a] != 0 || CollisionLayerIgnoreMatrix[a][b] != 0;
 }
 
-void CollisionPairMapType::Rebuild() {
-  ordered_.clear();
-  ordered_.reserve(size());
-  for (auto it = begin(); it != end(); ++it) {
-    ordered_.push_back(CollisionPairEntry{it->first, it, it->second.get(), it->second->objectA, it->second->objectB});
-  }
-  stale_ = false;
+CollisionPairKey CollisionPairEntry::Key() const {
+  CollisionPairKey key;
+  key.numberA = numberA;
+  key.numberB = numberB;
+  key.uidA = record.objectA->Uid();
+  key.uidB = record.objectB->Uid();
+  return key;
 }
 
-size_t EraseCollisionRecord(const CollisionPairKey& key) { return CollisionPairMap.erase(key); }
+// The handle ids are looked up only when the numbers tie.
+bool EntryBefore(const CollisionPairEntry& e, const CollisionPairKey& key) {
+  if (e.numberA != key.numberA) return e.numberA < key.numberA;
+  if (e.numberB != key.numberB) return e.numberB < key.numberB;
+  const uint64_t uidA = e.record.objectA->Uid();
+  if (uidA != key.uidA) return uidA < key.uidA;
+  return e.record.objectB->Uid() < key.uidB;
+}
+
+bool KeyBefore(const CollisionPairKey& key, const CollisionPairEntry& e) {
+  if (key.numberA != e.numberA) return key.numberA < e.numberA;
+  if (key.numberB != e.numberB) return key.numberB < e.numberB;
+  const uint64_t uidA = e.record.objectA->Uid();
+  if (key.uidA != uidA) return key.uidA < uidA;
+  return key.uidB < e.record.objectB->Uid();
+}
+
+bool EntryBefore(const CollisionPairEntry& x, const CollisionPairEntry& y) {
+  if (x.numberA != y.numberA) return x.numberA < y.numberA;
+  if (x.numberB != y.numberB) return x.numberB < y.numberB;
+  return EntryBefore(x, y.Key());
+}
+
+namespace {
+bool EntryIs(const CollisionPairEntry& e, const CollisionPairKey& key) {
+  return e.numberA == key.numberA && e.numberB == key.numberB && e.record.objectA->Uid() == key.uidA &&
+         e.record.objectB->Uid() == key.uidB;
+}
+}  // namespace
+
+CollisionPairEntry* CollisionPairMapType::Find(const CollisionPairKey& key) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const CollisionPairEntry& e, const CollisionPairKey& k) { return EntryBefore(e, k); });
+  if (it == entries_.end() || !EntryIs(*it, key)) return nullptr;
+  return &*it;
+}
+
+size_t CollisionPairMapType::count(const CollisionPairKey& key) const {
+  return const_cast<CollisionPairMapType*>(this)->Find(key) ? 1 : 0;
+}
+
+void CollisionPairMapType::Add(const CollisionPairKey& key, GameObject* a, GameObject* b) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                             [](const CollisionPairEntry& e, const CollisionPairKey& k) { return EntryBefore(e, k); });
+  CollisionPairEntry entry;
+  entry.numberA = key.numberA;
+  entry.numberB = key.numberB;
+  entry.record.state = Collision2D::kNew;
+  entry.record.objectA = a;
+  entry.record.objectB = b;
+  entries_.insert(it, entry);
+}
+
+void CollisionPairMapType::Erase(CollisionPairEntry* entry) {
+  entries_.erase(entries_.begin() + (entry - entries_.data()));
+}
+
+size_t CollisionPairMapType::Erase(const CollisionPairKey& key) {
+  CollisionPairEntry* entry = Find(key);
+  if (!entry) return 0;
+  Erase(entry);
+  return 1;
+}
+
+size_t CollisionPairMapType::EraseRecordsOf(const GameObject& object) {
+  const size_t before = entries_.size();
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                [&](const CollisionPairEntry& e) {
+                                  return e.record.objectA == &object || e.record.objectB == &object;
+                                }),
+                 entries_.end());
+  return before - entries_.size();
+}
+
+size_t EraseCollisionRecord(const CollisionPairKey& key) { return CollisionPairMap.Erase(key); }
 
 namespace {
 // Float to a cell coordinate, clamped first so no conversion overflows (a
@@ -64,7 +138,6 @@ int32_t CellCount(float extent, int32_t cellSize) {
   return static_cast<int32_t>(cells);
 }
 
-const Vec2& VelocityOf(const GameObject& o) { return o.rigidBody->velocity; }
 }  // namespace
 
 CollisionGrid::CollisionGrid(float width, float height, bool withCells)
@@ -82,9 +155,13 @@ CollisionGrid::CollisionGrid(float width, float height, bool withCells)
 }
 
 void CollisionGrid::CellOf(const GameObject& object, int32_t& x, int32_t& y) const {
-  const float c = static_cast<float>(cellSize_);
   Vec2 p;
   if (object.transform) p = object.transform->position;
+  CellOf(p, x, y);
+}
+
+void CollisionGrid::CellOf(const Vec2& p, int32_t& x, int32_t& y) const {
+  const float c = static_cast<float>(cellSize_);
   const float fx = (std::ceil(width_ / c) + p.x) / c;
   const float fy = (std::ceil(height_ / c) + p.y) / c;
   x = CellCoordinate(std::trunc(fx), columns_);
@@ -124,22 +201,18 @@ void CollisionGrid::TestCell(GameObject* a, const std::vector<GameObject*>& cell
     if (!a->transform || !b->transform) continue;
     const CollisionPairKey key(*a, *b);
     const bool hit = TestCollisionPair(*a, *b);
-    auto it = CollisionPairMap.find(key);
+    CollisionPairEntry* entry = CollisionPairMap.Find(key);
     if (hit) {
-      if (it == CollisionPairMap.end()) {
-        auto record = std::make_shared<Collision2D>();
-        record->state = Collision2D::kNew;
-        record->objectA = a;
-        record->objectB = b;
-        CollisionPairMap.emplace(key, std::move(record));
+      if (!entry) {
+        CollisionPairMap.Add(key, a, b);
       } else {
-        it->second->state = Collision2D::kContinuing;
+        entry->record.state = Collision2D::kContinuing;
       }
-    } else if (it != CollisionPairMap.end()) {
-      if (it->second->state == Collision2D::kEnded) {
-        CollisionPairMap.erase(it);
+    } else if (entry) {
+      if (entry->record.state == Collision2D::kEnded) {
+        CollisionPairMap.Erase(entry);
       } else {
-        it->second->state = Collision2D::kEnded;
+        entry->record.state = Collision2D::kEnded;
       }
     }
   }
@@ -158,42 +231,56 @@ void SearchPairsWithGrid() {
   grid.Clear();
 }
 
-void SearchPairs() {
+const PairSearchBodies* SearchPairs() {
   if (CollisionPairSearch == PairSearch::kGrid) {
     SearchPairsWithGrid();
-  } else {
-    SearchPairsWithSweep();
+    return nullptr;
   }
+  return SearchPairsWithSweep();
+}
+
+PairTestBody PairTestBodyOf(const GameObject& o) { return PairTestBodyOf(*o.collider, *o.transform, *o.rigidBody); }
+
+PairTestBody PairTestBodyOf(const Collider2D& c, const Transform& transform, const RigidBody2D& rigidBody) {
+  PairTestBody body;
+  body.centre = c.centre;
+  body.halfExtents = c.halfExtents;
+  body.min = c.min;
+  body.max = c.max;
+  body.position = transform.position;
+  body.velocity = rigidBody.velocity;
+  body.box = c.IsBox();
+  return body;
 }
 
 bool TestCollisionPair(const GameObject& a, const GameObject& b) {
-  const bool aBox = a.collider->IsBox();
-  const bool bBox = b.collider->IsBox();
-  if (aBox && bBox) return TestBoxBox(a, b);
-  if (aBox && !bBox) return TestCircleBox(b, a);
-  if (!aBox && bBox) return TestCircleBox(a, b);
-  return TestCircleCircle(a, b);
+  return TestCollisionPair(PairTestBodyOf(a), PairTestBodyOf(b), GameTime.dt);
 }
 
-bool TestBoxBox(const GameObject& a, const GameObject& b) {
-  const Collider2D& ca = *a.collider;
-  const Collider2D& cb = *b.collider;
-  const float hx = ca.halfExtents.x + cb.halfExtents.x;
-  const float hy = ca.halfExtents.y + cb.halfExtents.y;
-  const float dx = cb.centre.x - ca.centre.x;
-  const float dy = cb.centre.y - ca.centre.y;
+bool TestCollisionPair(const PairTestBody& a, const PairTestBody& b, float dt) {
+  if (a.box && b.box) return TestBoxBox(a, b, dt);
+  if (a.box && !b.box) return TestCircleBox(b, a, dt);
+  if (!a.box && b.box) return TestCircleBox(a, b, dt);
+  return TestCircleCircle(a, b, dt);
+}
+
+bool TestBoxBox(const PairTestBody& a, const PairTestBody& b, float dt) {
+  const float hx = a.halfExtents.x + b.halfExtents.x;
+  const float hy = a.halfExtents.y + b.halfExtents.y;
+  const float dx = b.centre.x - a.centre.x;
+  const float dy = b.centre.y - a.centre.y;
   const float ox = hx - std::fabs(dx);
   const float oy = hy - std::fabs(dy);
   if (ox > 0.0f && oy > 0.0f) return true;
 
   // Sweep: the boxes around the Transform positions (no collider offset).
-  const Vec2 v = VelocityOf(a) - VelocityOf(b);
-  const Vec2 pa = a.transform->position;
-  const Vec2 pb = b.transform->position;
-  const float aLeft = pa.x - ca.halfExtents.x, aRight = pa.x + ca.halfExtents.x;
-  const float aBottom = pa.y - ca.halfExtents.y, aTop = pa.y + ca.halfExtents.y;
-  const float bLeft = pb.x - cb.halfExtents.x, bRight = pb.x + cb.halfExtents.x;
-  const float bBottom = pb.y - cb.halfExtents.y, bTop = pb.y + cb.halfExtents.y;
+  const Vec2 v = a.velocity - b.velocity;
+  const Vec2 pa = a.position;
+  const Vec2 pb = b.position;
+  const float aLeft = pa.x - a.halfExtents.x, aRight = pa.x + a.halfExtents.x;
+  const float aBottom = pa.y - a.halfExtents.y, aTop = pa.y + a.halfExtents.y;
+  const float bLeft = pb.x - b.halfExtents.x, bRight = pb.x + b.halfExtents.x;
+  const float bBottom = pb.y - b.halfExtents.y, bTop = pb.y + b.halfExtents.y;
 
   float entryX, exitX, entryY, exitY;
   if (v.x > 0.0f) {
@@ -222,7 +309,6 @@ bool TestBoxBox(const GameObject& a, const GameObject& b) {
   }
   const float entry = std::max(tEntryX, tEntryY);
   const float exit = std::min(tExitX, tExitY);
-  const float dt = GameTime.dt;
   // Written so a NaN (an infinite velocity) misses.
   if (!(entry <= exit)) return false;
   if (tEntryX < 0.0f && tEntryY < 0.0f) return false;
@@ -239,7 +325,7 @@ namespace {
 // The swept-circle test shared by circle-circle and circle-box: d points
 // from the target to the moving circle's centre, v is the relative velocity,
 // R the reach. `earlyHits` lets a circle already inside (t1 < 0) hit.
-bool SweptHit(const Vec2& v, const Vec2& d, float R, bool earlyHits) {
+bool SweptHit(const Vec2& v, const Vec2& d, float R, bool earlyHits, float dt) {
   const float s = v.Length();
   if (!(s > 0.0f) || !std::isfinite(s)) return false;  // at rest: no direction
   const Vec2 u = v / s;
@@ -251,24 +337,22 @@ bool SweptHit(const Vec2& v, const Vec2& d, float R, bool earlyHits) {
   const float h = std::sqrt(R * R - q);
   const float t1 = (p - h) / s;
   const float t2 = (p + h) / s;
-  const float dt = GameTime.dt;
   if (t2 > t1) return earlyHits ? t1 <= dt : (t1 >= 0.0f && t1 <= dt);
   return t2 >= 0.0f && t2 <= dt;
 }
 }  // namespace
 
-bool TestCircleCircle(const GameObject& a, const GameObject& b) {
-  const Vec2 v = VelocityOf(b) - VelocityOf(a);
-  const Vec2 d = a.collider->centre - b.collider->centre;
-  const float R = a.collider->halfExtents.x + b.collider->halfExtents.x;
-  return SweptHit(v, d, R, false);
+bool TestCircleCircle(const PairTestBody& a, const PairTestBody& b, float dt) {
+  const Vec2 v = b.velocity - a.velocity;
+  const Vec2 d = a.centre - b.centre;
+  const float R = a.halfExtents.x + b.halfExtents.x;
+  return SweptHit(v, d, R, false, dt);
 }
 
-bool TestCircleBox(const GameObject& circle, const GameObject& box) {
-  const Vec2 p = circle.transform->position;
-  const Collider2D& cb = *box.collider;
-  const Vec2 k(std::min(std::max(p.x, cb.min.x), cb.max.x), std::min(std::max(p.y, cb.min.y), cb.max.y));
-  const Vec2 v = VelocityOf(box) - VelocityOf(circle);
-  const Vec2 d = circle.collider->centre - k;
-  return SweptHit(v, d, circle.collider->halfExtents.x, true);
+bool TestCircleBox(const PairTestBody& circle, const PairTestBody& box, float dt) {
+  const Vec2 p = circle.position;
+  const Vec2 k(std::min(std::max(p.x, box.min.x), box.max.x), std::min(std::max(p.y, box.min.y), box.max.y));
+  const Vec2 v = box.velocity - circle.velocity;
+  const Vec2 d = circle.centre - k;
+  return SweptHit(v, d, circle.halfExtents.x, true, dt);
 }

@@ -10,18 +10,20 @@
 // objects is tested.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <utility>
 #include <vector>
 
+#include "core/vec2.h"
+
+class Collider2D;
 class GameObject;
+class RigidBody2D;
+class Transform;
 
 struct Collision2D {
   enum State : int32_t { kNew = 1, kContinuing = 2, kEnded = 3 };
   int32_t state = kNew;
-  uint64_t seenInSearch = 0;  // the fast search's mark of the last search that hit the pair
   GameObject* objectA = nullptr;
   GameObject* objectB = nullptr;
 };
@@ -40,90 +42,59 @@ struct CollisionPairKey {
   bool operator==(const CollisionPairKey& o) const;
 };
 
-using CollisionPairTree = std::map<CollisionPairKey, std::shared_ptr<Collision2D>>;
-
-// One record of the pair map as a flat entry: the map node, the record and
-// its two objects (which a record never changes).
+// One entry of the pair map: the record, the object numbers its key was made
+// with (the objects' handle ids, which never change, complete the key), and
+// where the sweep search last listed the two objects (a hint it checks
+// before use; -1 for none).
 struct CollisionPairEntry {
-  CollisionPairKey key;
-  CollisionPairTree::iterator node;
-  Collision2D* record;
-  GameObject* objectA;
-  GameObject* objectB;
+  int64_t numberA = 0;
+  int64_t numberB = 0;
+  Collision2D record;
+  int32_t bodyA = -1;
+  int32_t bodyB = -1;
+
+  CollisionPairKey Key() const;
 };
 
-// The pair map: an ordered map of the records by key, which also keeps the
-// records in key order as a flat list (Ordered()) for the walks of every
-// step, so they run over an array instead of the tree. Every call that adds
-// or removes a record marks the list stale; it is rebuilt on the next
-// Ordered(). Records are changed in place through the map, never replaced.
-class CollisionPairMapType : public CollisionPairTree {
+// Key order of an entry against a key, and of two entries.
+bool EntryBefore(const CollisionPairEntry& e, const CollisionPairKey& key);
+bool KeyBefore(const CollisionPairKey& key, const CollisionPairEntry& e);
+bool EntryBefore(const CollisionPairEntry& x, const CollisionPairEntry& y);
+
+// The pair map: its entries in one array in key order, so the walks of every
+// step run straight through memory and a record costs no allocation of its
+// own. Single records are found by halving and added or removed in place;
+// the sweep search rewrites the array in one pass (Entries()), keeping the
+// order.
+class CollisionPairMapType {
  public:
-  CollisionPairMapType() = default;
-  CollisionPairMapType(const CollisionPairMapType& other) : CollisionPairTree(other) {}
-  CollisionPairMapType& operator=(const CollisionPairMapType& other) {
-    CollisionPairTree::operator=(other);
-    stale_ = true;
-    return *this;
-  }
+  using Entries = std::vector<CollisionPairEntry>;
+  using iterator = Entries::iterator;
+  using const_iterator = Entries::const_iterator;
 
-  void clear() noexcept {
-    stale_ = true;
-    CollisionPairTree::clear();
-  }
-  iterator erase(iterator it) {
-    stale_ = true;
-    return CollisionPairTree::erase(it);
-  }
-  iterator erase(const_iterator it) {
-    stale_ = true;
-    return CollisionPairTree::erase(it);
-  }
-  size_type erase(const key_type& key) {
-    stale_ = true;
-    return CollisionPairTree::erase(key);
-  }
-  template <typename... Args>
-  std::pair<iterator, bool> emplace(Args&&... args) {
-    stale_ = true;
-    return CollisionPairTree::emplace(std::forward<Args>(args)...);
-  }
-  template <typename... Args>
-  iterator emplace_hint(const_iterator hint, Args&&... args) {
-    stale_ = true;
-    return CollisionPairTree::emplace_hint(hint, std::forward<Args>(args)...);
-  }
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() { entries_.clear(); }
 
-  // Every record in key order. Valid until the next record is added or
-  // removed.
-  const std::vector<CollisionPairEntry>& Ordered() {
-    if (stale_) Rebuild();
-    return ordered_;
-  }
-  // Replaces the flat list with `entries`, which the caller has built in
-  // key order to match the map exactly (the sweep search, which knows what
-  // it added and removed, merges instead of walking the tree).
-  void AdoptOrdered(std::vector<CollisionPairEntry>& entries) {
-    ordered_.swap(entries);
-    stale_ = false;
-  }
-  bool OrderedIsCurrent() const { return !stale_; }
+  // The entry under `key`, or null. Valid until an entry is added or removed.
+  CollisionPairEntry* Find(const CollisionPairKey& key);
+  size_t count(const CollisionPairKey& key) const;
+  // Adds a record {kNew, a, b} under `key`, which must have none.
+  void Add(const CollisionPairKey& key, GameObject* a, GameObject* b);
+  void Erase(CollisionPairEntry* entry);
+  size_t Erase(const CollisionPairKey& key);
+  // Removes every record whose A or B is `object`; returns how many.
+  size_t EraseRecordsOf(const GameObject& object);
+
+  // The array itself, for a caller that keeps it in key order.
+  Entries& MutableEntries() { return entries_; }
 
  private:
-  // Adding records only through emplace, removing them only through erase
-  // and clear, keeps the list honest.
-  using CollisionPairTree::extract;
-  using CollisionPairTree::insert;
-  using CollisionPairTree::insert_or_assign;
-  using CollisionPairTree::merge;
-  using CollisionPairTree::operator[];
-  using CollisionPairTree::swap;
-  using CollisionPairTree::try_emplace;
-
-  void Rebuild();
-
-  std::vector<CollisionPairEntry> ordered_;
-  bool stale_ = true;
+  Entries entries_;
 };
 extern CollisionPairMapType CollisionPairMap;
 
@@ -143,8 +114,9 @@ class CollisionGrid {
   // Without cells the grid only tells which cell an object falls in.
   CollisionGrid(float width, float height, bool withCells = true);
   void Insert(GameObject* object);
-  // The column and row `object` is inserted at.
+  // The column and row `object` is inserted at, and those of a position.
   void CellOf(const GameObject& object, int32_t& x, int32_t& y) const;
+  void CellOf(const Vec2& position, int32_t& x, int32_t& y) const;
   // Tests every object against the rest of its cell and the neighbouring
   // cells to the left and below, updating CollisionPairMap.
   void TestAllPairs();
@@ -167,18 +139,38 @@ class CollisionGrid {
 // checked against it.
 void SearchPairsWithGrid();
 
+struct PairSearchBodies;
+
 // Which search the contact manager runs; the sweep (physics/pair_search.h)
 // unless a test or the editor asks for the grid.
 enum class PairSearch { kGrid, kSweep };
 extern PairSearch CollisionPairSearch;
-// The selected search.
-void SearchPairs();
+// The selected search. The sweep returns what it read of the bodies, which
+// the contact manager's walk right after uses in place of the objects; null
+// after the grid search.
+const PairSearchBodies* SearchPairs();
+
+// What the shape tests read of a body: its collider's bounds, its Transform
+// position and its velocity (units per second).
+struct PairTestBody {
+  Vec2 centre;
+  Vec2 halfExtents;
+  Vec2 min;
+  Vec2 max;
+  Vec2 position;
+  Vec2 velocity;
+  bool box = true;
+};
+PairTestBody PairTestBodyOf(const GameObject& o);
+PairTestBody PairTestBodyOf(const Collider2D& collider, const Transform& transform, const RigidBody2D& body);
 
 // The shape test of two objects with bodies and colliders; true on a hit.
+// The objects' forms read the Timer's dt; the others take it.
 bool TestCollisionPair(const GameObject& a, const GameObject& b);
-bool TestBoxBox(const GameObject& a, const GameObject& b);
-bool TestCircleCircle(const GameObject& a, const GameObject& b);
-bool TestCircleBox(const GameObject& circle, const GameObject& box);
+bool TestCollisionPair(const PairTestBody& a, const PairTestBody& b, float dt);
+bool TestBoxBox(const PairTestBody& a, const PairTestBody& b, float dt);
+bool TestCircleCircle(const PairTestBody& a, const PairTestBody& b, float dt);
+bool TestCircleBox(const PairTestBody& circle, const PairTestBody& box, float dt);
 
 // Removes the record under `key`; returns how many were removed (0 or 1).
 size_t EraseCollisionRecord(const CollisionPairKey& key);

@@ -1,38 +1,87 @@
 #include "physics/contact_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/factory.h"
 #include "physics/broad_phase.h"
 #include "physics/collider.h"
 #include "physics/contact.h"
+#include "physics/pair_search.h"
 #include "physics/rigid_body.h"
 
+namespace {
+// The records of one first object next to each other in the pair map, and
+// where the walk over that object's contacts stands.
+struct Row {
+  size_t begin, end;
+  GameObject* object;
+  ContactEdge* edge;
+};
+constexpr int kRowsAtOnce = 8;
+}  // namespace
+
 void ContactManager::FindNewContacts() {
-  SearchPairs();
-  // AddPair for every record in key order, which adds and removes no record,
-  // so the flat list stays valid through the walk. Records in a row share
-  // their first object, so rather than walk the second object's contacts
-  // for each record, the first object's contacts are walked once per row
-  // and their other objects marked (a contact is on both objects' lists).
-  static uint64_t mark = 0;  // one count for every world, so marks never repeat
-  GameObject* row = nullptr;
-  bool marked = false;
-  for (const CollisionPairEntry& entry : CollisionPairMap.Ordered()) {
-    GameObject* a = entry.objectA;
-    GameObject* b = entry.objectB;
-    if (a != row) {
-      row = a;
-      marked = false;
+  const PairSearchBodies* listed = SearchPairs();
+  const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
+  // AddPair for every record in key order. The tests of Admits read the
+  // search's copy of each listed object's fields.
+  const auto admitted = [&](const CollisionPairEntry& e) {
+    GameObject* a = e.record.objectA;
+    GameObject* b = e.record.objectB;
+    const PairSearchBody* la = listed ? listed->At(e.bodyA, a) : nullptr;
+    const PairSearchBody* lb = listed ? listed->At(e.bodyB, b) : nullptr;
+    if (!la || !lb) return Admits(a, b);
+    return a != b && la->active == 1 && lb->active == 1 && la->number <= counter && lb->number <= counter;
+  };
+  // Rather than walk the second object's contacts for each record, the
+  // first object's partners are gathered once per row (a contact is on both
+  // objects' lists). The lists of a few rows are walked side by side, so
+  // their scattered edges are fetched together rather than one after the
+  // other.
+  static std::vector<GameObject*> partners[kRowsAtOnce];
+  const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
+  const size_t total = CollisionPairMap.size();
+  for (size_t next = 0; next < total;) {
+    Row rows[kRowsAtOnce];
+    int count = 0;
+    while (count < kRowsAtOnce && next < total) {
+      Row& row = rows[count++];
+      row.begin = next;
+      row.object = entries[next].record.objectA;
+      bool needed = false;
+      for (; next < total && entries[next].record.objectA == row.object; ++next) {
+        needed = needed || admitted(entries[next]);
+      }
+      row.end = next;
+      row.edge = needed ? row.object->body.contactList : nullptr;
     }
-    if (!Admits(a, b)) continue;
-    if (!marked) {
-      ++mark;
-      for (ContactEdge* edge = a->body.contactList; edge; edge = edge->next) edge->other->body.contactMark = mark;
-      marked = true;
+    for (int i = 0; i < count; ++i) partners[i].clear();
+    for (bool more = true; more;) {
+      more = false;
+      for (int i = 0; i < count; ++i) {
+        if (ContactEdge* edge = rows[i].edge) {
+          partners[i].push_back(edge->other);
+          rows[i].edge = edge->next;
+          more = true;
+        }
+      }
     }
-    if (b->body.contactMark == mark) continue;
-    if (Connect(a, b)) b->body.contactMark = mark;
+    for (int i = 0; i < count; ++i) {
+      for (size_t k = rows[i].begin; k < rows[i].end; ++k) {
+        const CollisionPairEntry& e = entries[k];
+        if (!admitted(e)) continue;
+        GameObject* a = e.record.objectA;
+        GameObject* b = e.record.objectB;
+        if (std::find(partners[i].begin(), partners[i].end(), b) != partners[i].end()) continue;
+        if (!Connect(a, b)) continue;
+        // The rows of this batch still to come see the new contact too.
+        for (int j = i; j < count; ++j) {
+          if (rows[j].object == a) partners[j].push_back(b);
+          if (rows[j].object == b) partners[j].push_back(a);
+        }
+      }
+    }
   }
 }
 

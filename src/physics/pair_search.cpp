@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "core/camera_state.h"
@@ -14,56 +15,69 @@
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
 
+// The search in five passes:
+//   1. list the bodies: read each object, its components and its shape once
+//      into arrays (bodies, shapes, reach boxes), fetching the memory of the
+//      bodies a few places ahead;
+//   2. put the reach boxes in horizontal strips a little higher than any box
+//      that is not big, so boxes that overlap sit in the same strip or in
+//      neighbouring ones, and order each strip by left edge, starting from
+//      the order of the last search, which has mostly stayed;
+//   3. sweep each strip and each pair of neighbouring strips along x; for
+//      every pair whose boxes overlap and which the grid would test, the
+//      shape test; the hits are kept by their first body;
+//   4. one walk over the pair map in key order ages the records the grid
+//      would test this time and takes up their hits;
+//   5. the hits left over become new records, merged in key order while the
+//      erased ones are dropped.
+
 namespace {
 
-struct Entry {
-  GameObject* object;
-  int32_t live;          // index in the live list
-  int32_t gridX, gridY;  // the grid search's cell
-  bool isStatic;
-  bool wild;             // box not finite: paired with everyone
-  bool big;              // spans too many strips: paired by a scan
-  double lo[2], hi[2];
+// A body's reach box, rounded outwards to floats.
+struct Reach {
+  float loX, loY, hiX, hiY;
+  bool wild;  // a value not finite: paired with every other body
+  bool big;   // paired from the list of big bodies
 };
 
+// A body that is not big, in its strip.
 struct Item {
-  float loX, hiX, loY, hiY;  // the reach box, rounded outwards
-  int32_t entry;
-  int32_t firstStrip;
-  int32_t strip;
+  float loX, hiX, loY, hiY;
+  int32_t body;
+  int64_t strip;
 };
 
-struct Tested {
-  CollisionPairMapType::iterator node;
-  Collision2D* record;
-  int32_t first, second;  // entries
-  int32_t order;          // place in the map's flat list
-};
-
-// A tested record under its first object: the second object and where the
-// record is in the tested list.
-struct TestedLink {
-  int32_t second;
-  int32_t tested;
+// A run of items of one strip in the sorted list.
+struct Strip {
+  int64_t index;
+  int32_t begin, end;
+  float widest;  // the widest box of the strip
 };
 
 // Everything kept between searches so a running scene does not allocate.
 struct Buffers {
-  std::vector<Entry> entries;
-  std::vector<int32_t> bigEntries;
-  std::vector<double> sizes;
+  std::vector<PairSearchBody> bodies;
+  std::vector<PairTestBody> shapes;
+  std::vector<Reach> reach;
+  std::vector<int32_t> table;  // places by a hash of the object's address; -1 free
+  uint32_t tableBits = 0;
+  std::vector<GameObject*> previous;  // the last search's objects by place
+  std::vector<int32_t> order;         // the last search's places by strip and left edge
+  std::vector<int32_t> ordered;       // this search's places in that order
+  std::vector<char> taken;
+  std::vector<int32_t> bigBodies;
+  std::vector<float> heights;
   std::vector<Item> items;
   std::vector<Item> sorted;
-  std::vector<int32_t> bucketStart;
-  std::vector<std::pair<const Entry*, const Entry*>> hits;
-  std::vector<Tested> tested;
-  std::vector<int32_t> adjStart, adjFill;
-  std::vector<TestedLink> adj;
-  std::vector<char> testedHit;  // by place in the tested list
-  std::vector<int32_t> erased;               // places in the map's flat list, rising
-  std::vector<CollisionPairEntry> inserted;  // records this search added
-  std::vector<CollisionPairEntry> merged;
-  uint64_t search = 0;
+  std::vector<int32_t> counts;
+  std::vector<Strip> strips;
+  std::vector<std::pair<int32_t, int32_t>> hits;  // first, second
+  std::vector<int32_t> hitStart;                  // by first body
+  std::vector<int32_t> hitSecond;                 // -1 once a record took it
+  std::vector<CollisionPairEntry> added;
+  PairSearchBodies view;
+  double stripHeight = 0.0;
+  float dt = 0.0f;
   PairSearchStats stats;
 };
 
@@ -72,384 +86,545 @@ Buffers& Scratch() {
   return buffers;
 }
 
+inline void Fetch(const void* p) { __builtin_prefetch(p); }
+
+// 0 when every value is finite: a finite x times 0 is a zero, an infinity
+// or a NaN gives a NaN, and a NaN stays in a sum.
+float Zero(const Vec2& v) { return v.x * 0.0f + v.y * 0.0f; }
+
 // The box of everything the shape tests can reach from this body in one
-// step of `dt` (see the file comment); false when it is not finite.
-bool ReachOf(const GameObject& o, double dt, double lo[2], double hi[2]) {
-  const Collider2D& c = *o.collider;
-  const Vec2& p = o.transform->position;
-  const Vec2& v = o.rigidBody->velocity;
+// step of `dt` (see the header); false when it is not finite.
+bool ReachOf(const PairTestBody& c, float dt, Reach& out) {
+  const Vec2& p = c.position;
+  const Vec2& v = c.velocity;
   // Any value not finite makes the tests' outcome hard to bound.
-  for (const Vec2* w : {&c.centre, &c.halfExtents, &c.min, &c.max, &p, &v}) {
-    if (!std::isfinite(w->x) || !std::isfinite(w->y)) return false;
-  }
-  const double hx = std::fabs(static_cast<double>(c.halfExtents.x));
-  const double hy = std::fabs(static_cast<double>(c.halfExtents.y));
-  if (c.IsBox()) {
-    lo[0] = std::min({c.centre.x - hx, p.x - hx, static_cast<double>(c.min.x), static_cast<double>(c.max.x)});
-    hi[0] = std::max({c.centre.x + hx, p.x + hx, static_cast<double>(c.min.x), static_cast<double>(c.max.x)});
-    lo[1] = std::min({c.centre.y - hy, p.y - hy, static_cast<double>(c.min.y), static_cast<double>(c.max.y)});
-    hi[1] = std::max({c.centre.y + hy, p.y + hy, static_cast<double>(c.min.y), static_cast<double>(c.max.y)});
-  }
-  const double travel = (std::fabs(static_cast<double>(v.x)) + std::fabs(static_cast<double>(v.y))) * dt;
-  if (!c.IsBox()) {
+  if (Zero(c.centre) + Zero(c.halfExtents) + Zero(c.min) + Zero(c.max) + Zero(p) + Zero(v) != 0.0f) return false;
+  const float hx = std::fabs(c.halfExtents.x);
+  const float hy = std::fabs(c.halfExtents.y);
+  const float travel = (std::fabs(v.x) + std::fabs(v.y)) * dt;
+  float loX, hiX, loY, hiY;
+  if (c.box) {
+    loX = std::min(std::min(c.centre.x - hx, p.x - hx), std::min(c.min.x, c.max.x));
+    hiX = std::max(std::max(c.centre.x + hx, p.x + hx), std::max(c.min.x, c.max.x));
+    loY = std::min(std::min(c.centre.y - hy, p.y - hy), std::min(c.min.y, c.max.y));
+    hiY = std::max(std::max(c.centre.y + hy, p.y + hy), std::max(c.min.y, c.max.y));
+  } else {
     // The swept test pairs circles whose centres are at most the relative
     // travel plus the radii apart (a box: the centre within travel plus the
     // radius of the box). Its perpendicular distance comes from a
     // difference of squares, whose rounding can stretch that by a few parts
     // in ten thousand; the reach allows for half a percent.
-    const double r = hx * 1.005 + travel * 0.005;  // the travel itself is added below
-    lo[0] = c.centre.x - r;
-    hi[0] = c.centre.x + r;
-    lo[1] = c.centre.y - r;
-    hi[1] = c.centre.y + r;
+    const float r = hx * 1.005f + travel * 0.005f;  // the travel itself is added below
+    loX = c.centre.x - r;
+    hiX = c.centre.x + r;
+    loY = c.centre.y - r;
+    hiY = c.centre.y + r;
   }
-  for (int k = 0; k < 2; ++k) {
-    // Room for the float rounding of the tests, which work at the scale of
-    // the coordinates.
-    const double scale = 1.0 + std::max(std::fabs(lo[k]), std::fabs(hi[k]));
-    const double grow = travel * 1.001 + 1e-5 * scale;
-    lo[k] -= grow;
-    hi[k] += grow;
-    if (!std::isfinite(lo[k]) || !std::isfinite(hi[k])) return false;
-  }
-  return true;
+  // Room for the float rounding of the tests, which work at the scale of
+  // the coordinates (a hundred and more of a float's steps there, so the
+  // few roundings of this box itself take little of it).
+  const float growX = travel * 1.001f + 1e-5f * (1.0f + std::max(std::fabs(loX), std::fabs(hiX)));
+  const float growY = travel * 1.001f + 1e-5f * (1.0f + std::max(std::fabs(loY), std::fabs(hiY)));
+  out.loX = loX - growX;
+  out.hiX = hiX + growX;
+  out.loY = loY - growY;
+  out.hiY = hiY + growY;
+  return out.loX * 0.0f + out.hiX * 0.0f + out.loY * 0.0f + out.hiY * 0.0f == 0.0f;
 }
 
-// The tested records by the entry of their first object (counted into
-// place), so a hit finds its record among its first object's few.
-void IndexTested(Buffers& s) {
-  s.adjStart.assign(s.entries.size() + 1, 0);
-  for (const Tested& t : s.tested) ++s.adjStart[static_cast<size_t>(t.first) + 1];
-  for (size_t i = 0; i < s.entries.size(); ++i) s.adjStart[i + 1] += s.adjStart[i];
-  s.adjFill.assign(s.adjStart.begin(), s.adjStart.end() - 1);
-  s.adj.resize(s.tested.size());
-  for (size_t i = 0; i < s.tested.size(); ++i) {
-    const Tested& t = s.tested[i];
-    s.adj[static_cast<size_t>(s.adjFill[static_cast<size_t>(t.first)]++)] =
-        TestedLink{t.second, static_cast<int32_t>(i)};
-  }
-}
-
-// The place in the tested list of the record of (first, second), or -1.
-int32_t FindTested(const Buffers& s, int32_t first, int32_t second) {
-  for (int32_t k = s.adjStart[static_cast<size_t>(first)]; k < s.adjStart[static_cast<size_t>(first) + 1]; ++k) {
-    if (s.adj[static_cast<size_t>(k)].second == second) return s.adj[static_cast<size_t>(k)].tested;
-  }
-  return -1;
-}
-
-bool Overlap(const Entry& a, const Entry& b) {
+bool Overlap(const Reach& a, const Reach& b) {
   if (a.wild || b.wild) return true;
-  return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1];
+  return a.loX <= b.hiX && b.loX <= a.hiX && a.loY <= b.hiY && b.loY <= a.hiY;
 }
 
-// Whether the grid search tests this pair and, if so, which object it
-// tests first: the one in the cell further right (then further up); in one
-// cell the one earlier in the live list. Cells that do not touch are never
-// tested.
-bool GridOrder(const Entry& a, const Entry& b, const Entry*& first, const Entry*& second) {
+bool OverlapY(const Item& a, const Item& b) { return a.loY <= b.hiY && b.loY <= a.hiY; }
+
+uint32_t HashOf(const GameObject* object, uint32_t bits) {
+  const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(h >> (64 - bits));
+}
+
+// The place of `object` in this search, or -1.
+int32_t Lookup(const Buffers& s, const GameObject* object) {
+  const uint32_t mask = (1u << s.tableBits) - 1;
+  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
+    const int32_t place = s.table[h];
+    if (place < 0) return -1;
+    if (s.bodies[static_cast<size_t>(place)].object == object) return place;
+  }
+}
+
+// Files `place` under its object; false when the object has one already.
+bool Insert(Buffers& s, int32_t place) {
+  const GameObject* object = s.bodies[static_cast<size_t>(place)].object;
+  const uint32_t mask = (1u << s.tableBits) - 1;
+  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
+    const int32_t there = s.table[h];
+    if (there < 0) {
+      s.table[h] = place;
+      return true;
+    }
+    if (s.bodies[static_cast<size_t>(there)].object == object) return false;
+  }
+}
+
+// Whether the grid search tests bodies i and j and, if so, which it tests
+// first: the one in the cell further right (then further up); in one cell
+// the one earlier in the live list, which is the lower place. Cells that do
+// not touch are never tested.
+bool GridOrder(const Buffers& s, int32_t i, int32_t j, int32_t& first, int32_t& second) {
+  const PairSearchBody& a = s.bodies[static_cast<size_t>(i)];
+  const PairSearchBody& b = s.bodies[static_cast<size_t>(j)];
+  bool iFirst;
   if (a.gridX == b.gridX && a.gridY == b.gridY) {
-    first = a.live < b.live ? &a : &b;
+    iFirst = i < j;
   } else {
     if (std::abs(a.gridX - b.gridX) > 1 || std::abs(a.gridY - b.gridY) > 1) return false;
-    const bool aFirst = a.gridX != b.gridX ? a.gridX > b.gridX : a.gridY > b.gridY;
-    first = aFirst ? &a : &b;
+    iFirst = a.gridX != b.gridX ? a.gridX > b.gridX : a.gridY > b.gridY;
   }
-  second = first == &a ? &b : &a;
+  first = iFirst ? i : j;
+  second = iFirst ? j : i;
   return true;
 }
 
-void Consider(Buffers& s, const Entry& a, const Entry& b) {
-  if (a.isStatic && b.isStatic) return;
-  const Entry* first = nullptr;
-  const Entry* second = nullptr;
-  if (!GridOrder(a, b, first, second)) return;
+void Consider(Buffers& s, int32_t i, int32_t j) {
+  if (s.bodies[static_cast<size_t>(i)].isStatic && s.bodies[static_cast<size_t>(j)].isStatic) return;
+  int32_t first = 0, second = 0;
+  if (!GridOrder(s, i, j, first, second)) return;
   ++s.stats.candidates;
-  if (TestCollisionPair(*first->object, *second->object)) s.hits.emplace_back(first, second);
+  if (TestCollisionPair(s.shapes[static_cast<size_t>(first)], s.shapes[static_cast<size_t>(second)], s.dt)) {
+    s.hits.emplace_back(first, second);
+  }
 }
 
-// The next float below or above f, as std::nextafter gives it, by stepping
-// the bits: a float's bits, taken as a sign and a magnitude, count its
-// values in order. f is no NaN, and an infinity only ever steps back
-// towards the finite value it was rounded from.
-float NextFloat(float f, bool up) {
-  if (f == 0.0f) return up ? std::numeric_limits<float>::denorm_min() : -std::numeric_limits<float>::denorm_min();
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  const bool away = (f > 0.0f) == up;  // the magnitude grows
-  bits = away ? bits + 1 : bits - 1;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-float Down(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) > v) f = NextFloat(f, false);
-  return f;
-}
-float Up(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) < v) f = NextFloat(f, true);
-  return f;
-}
-
-// Items of one strip by their left edge. The live list is mostly in place
-// from one search to the next, so an insertion sort usually has little to
-// do; it hands over to a full sort when it would not.
-void SortStrip(Item* first, Item* last) {
-  int64_t moves = 0;
-  const int64_t budget = 8 * (last - first) + 16;
+// Items of one strip by their left edge. Most are in place from the last
+// search, so each one out of place is found its place by halving and the
+// ones between are moved up in one go; a strip that needs more moves than
+// a few per item is sorted outright.
+void SortByLeftEdge(Item* first, Item* last) {
+  const auto before = [](float x, const Item& item) { return x < item.loX; };
+  int64_t moved = 0;
+  const int64_t budget = 8 * (last - first) + 64;
   for (Item* i = first + 1; i < last; ++i) {
+    if (!(i->loX < (i - 1)->loX)) continue;
     const Item item = *i;
-    Item* j = i;
-    while (j > first && (j - 1)->loX > item.loX) {
-      *j = *(j - 1);
-      --j;
-      if (++moves > budget) {
-        *j = item;
-        std::sort(first, last, [](const Item& a, const Item& b) { return a.loX < b.loX; });
-        return;
+    Item* at = std::upper_bound(first, i, item.loX, before);
+    moved += i - at;
+    if (moved > budget) {
+      std::sort(first, last, [](const Item& x, const Item& y) { return x.loX < y.loX; });
+      return;
+    }
+    std::memmove(static_cast<void*>(at + 1), static_cast<const void*>(at), static_cast<size_t>(i - at) * sizeof(Item));
+    *at = item;
+  }
+}
+
+// floor(x) for |x| below 2^62, without the library call.
+int64_t Floor(double x) {
+  const int64_t i = static_cast<int64_t>(x);
+  return static_cast<double>(i) > x ? i - 1 : i;
+}
+
+// Pass 2: every body that is not big in its strip, the strips in order and
+// each by left edge.
+void FillStrips(Buffers& s) {
+  const int32_t count = static_cast<int32_t>(s.bodies.size());
+  // A body more than twice the middle height (of a sample) is big. The
+  // strips are a little higher than the highest of the others; the height
+  // is kept from search to search while it serves, so bodies keep their
+  // strips.
+  s.heights.clear();
+  const int32_t step = std::max<int32_t>(1, count / 64);
+  for (int32_t i = 0; i < count; i += step) {
+    const Reach& r = s.reach[static_cast<size_t>(i)];
+    if (!r.wild) s.heights.push_back(r.hiY - r.loY);
+  }
+  float limit = std::numeric_limits<float>::infinity();
+  if (!s.heights.empty()) {
+    auto middle = s.heights.begin() + static_cast<std::ptrdiff_t>(s.heights.size() / 2);
+    std::nth_element(s.heights.begin(), middle, s.heights.end());
+    limit = 2.0f * *middle;
+  }
+  float highest = 0.0f;
+  s.bigBodies.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    Reach& r = s.reach[static_cast<size_t>(i)];
+    const float height = r.hiY - r.loY;
+    r.big = r.wild || !(height <= limit);
+    if (r.big) {
+      s.bigBodies.push_back(i);
+    } else {
+      highest = std::max(highest, height);
+    }
+  }
+  const double needed = std::max(static_cast<double>(highest) * 1.01, 1e-6);
+  if (!(s.stripHeight >= needed && s.stripHeight <= needed * 1.5)) s.stripHeight = needed * 1.2;
+  const double height = s.stripHeight;
+  const double perHeight = 1.0 / height;
+  s.stats.cellSizeMilli = static_cast<int32_t>(std::min(height * 1000.0, 2e9));
+
+  // The items in the last search's order, each in the strip of its centre.
+  // A body too far out for the strips' numbers is big too.
+  s.items.clear();
+  int64_t lowest = std::numeric_limits<int64_t>::max(), topmost = std::numeric_limits<int64_t>::min();
+  for (const int32_t i : s.ordered) {
+    Reach& r = s.reach[static_cast<size_t>(i)];
+    if (r.big) continue;
+    const double centre = (0.5 * r.loY + 0.5 * r.hiY) * perHeight;
+    if (!(std::fabs(centre) < 1e15)) {
+      r.big = true;
+      s.bigBodies.push_back(i);
+      continue;
+    }
+    const int64_t strip = Floor(centre);
+    lowest = std::min(lowest, strip);
+    topmost = std::max(topmost, strip);
+    s.items.push_back(Item{r.loX, r.hiX, r.loY, r.hiY, i, strip});
+  }
+  s.stats.bigBodies = static_cast<int32_t>(s.bigBodies.size());
+  const size_t total = s.items.size();
+  s.sorted.resize(total);
+  s.strips.clear();
+  if (total == 0) return;
+
+  // By strip, keeping that order within each: counted into place when the
+  // strips are few enough, else sorted.
+  const uint64_t range = static_cast<uint64_t>(topmost - lowest) + 1;
+  if (range <= 4 * total + 64) {
+    s.counts.assign(range + 1, 0);
+    for (const Item& it : s.items) ++s.counts[static_cast<size_t>(it.strip - lowest) + 1];
+    for (size_t b = 0; b < range; ++b) s.counts[b + 1] += s.counts[b];
+    for (const Item& it : s.items) s.sorted[static_cast<size_t>(s.counts[static_cast<size_t>(it.strip - lowest)]++)] = it;
+  } else {
+    s.sorted = s.items;
+    std::stable_sort(s.sorted.begin(), s.sorted.end(), [](const Item& x, const Item& y) { return x.strip < y.strip; });
+  }
+
+  for (size_t begin = 0; begin < total;) {
+    const int64_t strip = s.sorted[begin].strip;
+    size_t end = begin + 1;
+    while (end < total && s.sorted[end].strip == strip) ++end;
+    Item* first = s.sorted.data() + begin;
+    Item* last = s.sorted.data() + end;
+    SortByLeftEdge(first, last);
+    float widest = 0.0f;
+    for (const Item* it = first; it < last; ++it) widest = std::max(widest, it->hiX - it->loX);
+    s.strips.push_back(Strip{strip, static_cast<int32_t>(begin), static_cast<int32_t>(end), widest});
+    begin = end;
+  }
+}
+
+// Pass 3.
+void FindHits(Buffers& s) {
+  const Item* items = s.sorted.data();
+  for (size_t k = 0; k < s.strips.size(); ++k) {
+    const Strip& strip = s.strips[k];
+    // Within the strip.
+    for (int32_t i = strip.begin; i < strip.end; ++i) {
+      const Item& a = items[i];
+      for (int32_t j = i + 1; j < strip.end && items[j].loX <= a.hiX; ++j) {
+        if (OverlapY(a, items[j])) Consider(s, a.body, items[j].body);
       }
     }
-    *j = item;
-  }
-}
-
-// The candidate pairs: bodies whose reach boxes overlap. The world is cut
-// into horizontal strips about one body high; each body goes in the strips
-// its box spans, each strip is swept along x, and a pair counts only in the
-// strip where the higher of the two boxes starts.
-void FindCandidates(Buffers& s) {
-  const int32_t count = static_cast<int32_t>(s.entries.size());
-  s.bigEntries.clear();
-  s.sizes.clear();
-  for (const Entry& e : s.entries) {
-    if (!e.wild) s.sizes.push_back(e.hi[1] - e.lo[1]);
-  }
-  double cell = 1.0;
-  if (!s.sizes.empty()) {
-    auto middle = s.sizes.begin() + static_cast<std::ptrdiff_t>(s.sizes.size() / 2);
-    std::nth_element(s.sizes.begin(), middle, s.sizes.end());
-    cell = *middle;
-  }
-  if (!(cell > 1e-6)) cell = 1e-6;
-  s.stats.cellSizeMilli = static_cast<int32_t>(std::min(cell * 1000.0, 2e9));
-
-  // A body more than four strips high is paired by a scan instead.
-  constexpr double kMaxSpan = 4.0;
-  s.items.clear();
-  int64_t lowest = std::numeric_limits<int32_t>::max(), highest = std::numeric_limits<int32_t>::min();
-  for (int32_t i = 0; i < count; ++i) {
-    Entry& e = s.entries[i];
-    e.big = false;
-    if (e.wild) {
-      s.bigEntries.push_back(i);
-      continue;
-    }
-    const double far = std::max(std::fabs(e.lo[1]), std::fabs(e.hi[1])) / cell;
-    if ((e.hi[1] - e.lo[1]) / cell > kMaxSpan || far > 1e9) {
-      e.big = true;
-      s.bigEntries.push_back(i);
-      continue;
-    }
-    const int32_t first = static_cast<int32_t>(std::floor(e.lo[1] / cell));
-    const int32_t last = static_cast<int32_t>(std::floor(e.hi[1] / cell));
-    lowest = std::min<int64_t>(lowest, first);
-    highest = std::max<int64_t>(highest, last);
-    const Item item{Down(e.lo[0]), Up(e.hi[0]), Down(e.lo[1]), Up(e.hi[1]), i, first, 0};
-    for (int32_t strip = first; strip <= last; ++strip) {
-      s.items.push_back(item);
-      s.items.back().strip = strip;
-    }
-  }
-
-  if (!s.items.empty()) {
-    // Strips in order: counted into place when the strips in use are few
-    // enough, else sorted.
-    const uint64_t range = static_cast<uint64_t>(highest - lowest) + 1;
-    if (range <= 4 * s.items.size() + 64) {
-      s.bucketStart.assign(range + 1, 0);
-      for (const Item& it : s.items) ++s.bucketStart[static_cast<size_t>(it.strip - lowest) + 1];
-      for (size_t b = 0; b < range; ++b) s.bucketStart[b + 1] += s.bucketStart[b];
-      s.sorted.resize(s.items.size());
-      for (const Item& it : s.items) s.sorted[static_cast<size_t>(s.bucketStart[static_cast<size_t>(it.strip - lowest)]++)] = it;
-    } else {
-      s.sorted = s.items;
-      std::stable_sort(s.sorted.begin(), s.sorted.end(), [](const Item& a, const Item& b) { return a.strip < b.strip; });
-    }
-    const size_t total = s.sorted.size();
-    for (size_t begin = 0; begin < total;) {
-      size_t end = begin + 1;
-      while (end < total && s.sorted[end].strip == s.sorted[begin].strip) ++end;
-      Item* strip = s.sorted.data();
-      SortStrip(strip + begin, strip + end);
-      for (size_t i = begin; i < end; ++i) {
-        const Item& a = strip[i];
-        for (size_t j = i + 1; j < end; ++j) {
-          const Item& b = strip[j];
-          if (b.loX > a.hiX) break;
-          if (a.loY > b.hiY || b.loY > a.hiY) continue;
-          if (std::max(a.firstStrip, b.firstStrip) != a.strip) continue;
-          Consider(s, s.entries[a.entry], s.entries[b.entry]);
+    // With the strip above: the two runs merged by left edge, each box
+    // against the boxes of the other run that start before it ends.
+    if (k + 1 == s.strips.size() || s.strips[k + 1].index != strip.index + 1) continue;
+    const Strip& above = s.strips[k + 1];
+    int32_t i = strip.begin, j = above.begin;
+    while (i < strip.end && j < above.end) {
+      if (items[i].loX <= items[j].loX) {
+        const Item& a = items[i++];
+        for (int32_t m = j; m < above.end && items[m].loX <= a.hiX; ++m) {
+          if (OverlapY(a, items[m])) Consider(s, a.body, items[m].body);
+        }
+      } else {
+        const Item& b = items[j++];
+        for (int32_t m = i; m < strip.end && items[m].loX <= b.hiX; ++m) {
+          if (OverlapY(b, items[m])) Consider(s, b.body, items[m].body);
         }
       }
-      begin = end;
     }
   }
 
-  // Big and wild bodies against every other (each pair once).
-  for (size_t k = 0; k < s.bigEntries.size(); ++k) {
-    const Entry& a = s.entries[s.bigEntries[k]];
-    for (int32_t j = 0; j < count; ++j) {
-      const Entry& b = s.entries[j];
-      if (&a == &b) continue;
-      if ((b.big || b.wild) && j <= s.bigEntries[k]) continue;  // the pair's other turn
-      if (!Overlap(a, b)) continue;
-      Consider(s, a, b);
+  // Big bodies: against the others in the strips their box can reach, from
+  // the first box that could be wide enough to reach back; then each other.
+  const double height = s.stripHeight;
+  const double perHeight = 1.0 / height;
+  const auto byIndex = [](const Strip& strip, int64_t index) { return strip.index < index; };
+  const auto byLeft = [](const Item& item, double x) { return item.loX < x; };
+  for (const int32_t i : s.bigBodies) {
+    const Reach& a = s.reach[static_cast<size_t>(i)];
+    if (a.wild) {
+      for (const Item* it = items; it < items + s.sorted.size(); ++it) Consider(s, i, it->body);
+      continue;
+    }
+    const double bottom = (a.loY - 0.5 * height) * perHeight;
+    const double top = (a.hiY + 0.5 * height) * perHeight;
+    const int64_t first = Floor(std::min(std::max(bottom, -1e16), 1e16));
+    const int64_t last = Floor(std::min(std::max(top, -1e16), 1e16));
+    const Item box{a.loX, a.hiX, a.loY, a.hiY, i, 0};
+    for (auto strip = std::lower_bound(s.strips.begin(), s.strips.end(), first, byIndex);
+         strip != s.strips.end() && strip->index <= last; ++strip) {
+      // Any box that reaches a's left edge starts at most the strip's widest
+      // box before it (the margin covers the rounding of both).
+      const double from = static_cast<double>(a.loX) - strip->widest * (1.0 + 1e-6) - 1e-6 * (1.0 + std::fabs(a.loX));
+      const Item* it = std::lower_bound(items + strip->begin, items + strip->end, from, byLeft);
+      for (; it < items + strip->end && it->loX <= a.hiX; ++it) {
+        if (it->hiX >= a.loX && OverlapY(box, *it)) Consider(s, i, it->body);
+      }
     }
   }
+  for (size_t k = 0; k < s.bigBodies.size(); ++k) {
+    for (size_t m = k + 1; m < s.bigBodies.size(); ++m) {
+      const int32_t i = s.bigBodies[k];
+      const int32_t j = s.bigBodies[m];
+      if (Overlap(s.reach[static_cast<size_t>(i)], s.reach[static_cast<size_t>(j)])) Consider(s, i, j);
+    }
+  }
+}
+
+// The hits by their first body, in the order they were found.
+void IndexHits(Buffers& s) {
+  const size_t count = s.bodies.size();
+  s.hitStart.assign(count + 1, 0);
+  for (const auto& hit : s.hits) ++s.hitStart[static_cast<size_t>(hit.first)];
+  int32_t sum = 0;
+  for (size_t i = 0; i <= count; ++i) {
+    sum += s.hitStart[i];
+    s.hitStart[i] = sum;  // for now the end of body i's hits
+  }
+  s.hitSecond.resize(s.hits.size());
+  for (size_t k = s.hits.size(); k-- > 0;) {
+    s.hitSecond[static_cast<size_t>(--s.hitStart[static_cast<size_t>(s.hits[k].first)])] = s.hits[k].second;
+  }
+  // Each end has counted back to its start, and the last start is the total.
+}
+
+// The place of a record's object: the hint when it still names the object,
+// else the object's entry in the table; -1 when it is not listed.
+int32_t PlaceOf(const Buffers& s, int32_t hint, const GameObject* object) {
+  if (hint >= 0 && static_cast<size_t>(hint) < s.bodies.size() && s.bodies[static_cast<size_t>(hint)].object == object) {
+    return hint;
+  }
+  return Lookup(s, object);
+}
+
+// The last search's order brought to this search's places: the bodies that
+// are still listed where they were, then the new ones.
+void CarryOrder(Buffers& s) {
+  const size_t count = s.bodies.size();
+  bool same = s.previous.size() == count;
+  for (size_t i = 0; same && i < count; ++i) same = s.previous[i] == s.bodies[i].object;
+  if (same && s.order.size() == count) {
+    s.ordered.swap(s.order);
+    return;
+  }
+  s.ordered.clear();
+  s.taken.assign(count, 0);
+  for (const int32_t old : s.order) {
+    if (old < 0 || static_cast<size_t>(old) >= s.previous.size()) continue;
+    // Only the address is compared: an object made where a gone one was
+    // just takes its turn, which costs the sort a little at most.
+    const int32_t place = Lookup(s, s.previous[static_cast<size_t>(old)]);
+    if (place < 0 || s.taken[static_cast<size_t>(place)]) continue;
+    s.taken[static_cast<size_t>(place)] = 1;
+    s.ordered.push_back(place);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (!s.taken[i]) s.ordered.push_back(static_cast<int32_t>(i));
+  }
+}
+
+// Keeps this search's order for the next.
+void KeepOrder(Buffers& s) {
+  s.order.clear();
+  for (const Item& it : s.sorted) s.order.push_back(it.body);
+  for (const int32_t i : s.bigBodies) s.order.push_back(i);
+  s.previous.resize(s.bodies.size());
+  for (size_t i = 0; i < s.bodies.size(); ++i) s.previous[i] = s.bodies[i].object;
+}
+
+constexpr int32_t kErased = 0;  // the state of a record pass 4 erased
+
+// Pass 1; false when an object is listed twice. The objects' own fields
+// are read later, only for the bodies the records and hits name
+// (ReadFields).
+bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell) {
+  const size_t n = live.size();
+  uint32_t bits = 4;
+  while ((size_t{1} << bits) < 2 * n && bits < 30) ++bits;
+  s.tableBits = bits;
+  s.table.assign(size_t{1} << bits, -1);
+  s.bodies.clear();
+  s.shapes.clear();
+  s.reach.clear();
+  const float dt = std::fabs(s.dt);
+  // The object's pointers are fetched sixteen objects ahead, its components
+  // eight ahead (their addresses have arrived by then).
+  constexpr size_t kObjectsAhead = 16;
+  constexpr size_t kPartsAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kObjectsAhead < n) Fetch(&live[i + kObjectsAhead]->collider);
+    if (i + kPartsAhead < n) {
+      const GameObject* q = live[i + kPartsAhead];
+      if (q->rigidBody && q->collider && q->transform) {
+        Fetch(&q->rigidBody->velocity);
+        Fetch(&q->transform->position);
+        Fetch(&q->collider->centre);
+        Fetch(&q->collider->min);
+      }
+    }
+    GameObject* o = live[i];
+    // Objects without a body, a collider or a transform take no part.
+    if (!o->rigidBody || !o->collider || !o->transform) continue;
+    const int32_t place = static_cast<int32_t>(s.bodies.size());
+    PairSearchBody body;
+    body.object = o;
+    body.isStatic = o->rigidBody->IsStatic();
+    s.shapes.push_back(PairTestBodyOf(*o->collider, *o->transform, *o->rigidBody));
+    const PairTestBody& shape = s.shapes.back();
+    if (!oneCell) grid.CellOf(shape.position, body.gridX, body.gridY);
+    s.bodies.push_back(body);
+    Reach reach{};
+    reach.wild = !ReachOf(shape, dt, reach);
+    s.reach.push_back(reach);
+    // An object listed twice is tested twice by the grid; leave it to the grid.
+    if (!Insert(s, place)) return false;
+  }
+  return true;
+}
+
+// The object's number, active flag and layer, read once per search.
+void ReadFields(Buffers& s, int32_t place) {
+  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
+  if (body.fieldsRead) return;
+  const GameObject* o = body.object;
+  body.number = o->objectNumber;
+  body.active = o->m_IsActive;
+  body.layer = o->m_Layer;
+  body.fieldsRead = true;
 }
 
 }  // namespace
 
 const PairSearchStats& LastPairSearchStats() { return Scratch().stats; }
 
-void SearchPairsWithSweep() {
-  if (!FactoryInstance) return;
+const PairSearchBodies* SearchPairsWithSweep() {
+  if (!FactoryInstance) return nullptr;
   Buffers& s = Scratch();
   s.stats = PairSearchStats{};
-  const double dt = GameTime.dt;
-  if (!std::isfinite(dt)) {
+  s.view = PairSearchBodies{};
+  s.dt = GameTime.dt;
+  if (!std::isfinite(s.dt)) {
     s.stats.usedGrid = true;
     SearchPairsWithGrid();
-    return;
+    return nullptr;
   }
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
-  const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
   const bool oneCell = grid.Columns() == 1 && grid.Rows() == 1;
-
-  const uint64_t search = ++s.search;
-  s.entries.clear();
-  for (size_t i = 0; i < live.size(); ++i) {
-    GameObject* o = live[i];
-    if (!o->rigidBody || !o->collider || !o->transform) continue;
-    Entry e{};
-    e.object = o;
-    e.live = static_cast<int32_t>(i);
-    if (oneCell) {
-      e.gridX = e.gridY = 0;
-    } else {
-      grid.CellOf(*o, e.gridX, e.gridY);
-    }
-    e.isStatic = o->rigidBody->IsStatic();
-    e.wild = !ReachOf(*o, std::fabs(dt), e.lo, e.hi);
-    if (o->body.searchMark == search) {
-      // An object listed twice is tested twice by the grid; leave it to the grid.
-      s.stats.usedGrid = true;
-      SearchPairsWithGrid();
-      return;
-    }
-    o->body.searchMark = search;
-    o->body.searchEntry = static_cast<int32_t>(s.entries.size());
-    s.entries.push_back(e);
+  if (!ListBodies(s, FactoryInstance->liveObjects, grid, oneCell)) {
+    s.previous.clear();
+    s.order.clear();
+    s.stats.usedGrid = true;
+    SearchPairsWithGrid();
+    return nullptr;
   }
-  s.stats.bodies = static_cast<int32_t>(s.entries.size());
+  const int32_t count = static_cast<int32_t>(s.bodies.size());
+  s.stats.bodies = count;
 
-  // The records the grid would test this time; any of them the shape test
-  // does not hit ages.
-  s.tested.clear();
-  const std::vector<CollisionPairEntry>& ordered = CollisionPairMap.Ordered();
-  for (size_t k = 0; k < ordered.size(); ++k) {
-    const CollisionPairEntry& record = ordered[k];
-    if (record.objectA->body.searchMark != search || record.objectB->body.searchMark != search) continue;
-    const int32_t ia = record.objectA->body.searchEntry;
-    const int32_t ib = record.objectB->body.searchEntry;
-    if (!(CollisionPairKey(*record.objectA, *record.objectB) == record.key)) {
-      // An object renumbered since its pair was recorded: the key no longer
-      // names the objects, which only the grid handles as it always has.
-      s.stats.usedGrid = true;
-      SearchPairsWithGrid();
-      return;
-    }
-    const Entry& a = s.entries[ia];
-    const Entry& b = s.entries[ib];
-    if (a.isStatic && b.isStatic) continue;
-    const Entry* first = nullptr;
-    const Entry* second = nullptr;
-    if (!GridOrder(a, b, first, second) || first != &a) continue;
-    s.tested.push_back(Tested{record.node, record.record, ia, ib, static_cast<int32_t>(k)});
-  }
-
-  IndexTested(s);
+  // Passes 2 and 3.
+  CarryOrder(s);
+  FillStrips(s);
   s.hits.clear();
-  FindCandidates(s);
+  FindHits(s);
+  KeepOrder(s);
   s.stats.hits = static_cast<int32_t>(s.hits.size());
+  IndexHits(s);
 
-  s.inserted.clear();
-  s.erased.clear();
-  // A hit on a tested record is only marked here; the records are visited
-  // once, in the walk over the tested list below.
-  s.testedHit.assign(s.tested.size(), 0);
-  for (const auto& [first, second] : s.hits) {
-    const int32_t t = FindTested(s, static_cast<int32_t>(first - s.entries.data()),
-                                 static_cast<int32_t>(second - s.entries.data()));
-    if (t >= 0) {
-      s.testedHit[static_cast<size_t>(t)] = 1;
-      continue;
+  // Pass 4: the records the grid tests this time are those whose two
+  // objects are listed under the numbers of their key, not both static,
+  // with A the one the grid tests first.
+  std::vector<CollisionPairEntry>& entries = CollisionPairMap.MutableEntries();
+  size_t erased = 0;
+  size_t firstErased = 0;
+  for (CollisionPairEntry& e : entries) {
+    const int32_t ia = PlaceOf(s, e.bodyA, e.record.objectA);
+    const int32_t ib = PlaceOf(s, e.bodyB, e.record.objectB);
+    e.bodyA = ia;
+    e.bodyB = ib;
+    if (ia < 0 || ib < 0) continue;
+    ReadFields(s, ia);
+    ReadFields(s, ib);
+    const PairSearchBody& a = s.bodies[static_cast<size_t>(ia)];
+    const PairSearchBody& b = s.bodies[static_cast<size_t>(ib)];
+    // An object renumbered since: the key no longer names the pair, and the
+    // grid never finds this record again.
+    if (a.number != e.numberA || b.number != e.numberB) continue;
+    if (a.isStatic && b.isStatic) continue;
+    int32_t first = 0, second = 0;
+    if (!GridOrder(s, ia, ib, first, second) || first != ia) continue;
+    bool hit = false;
+    for (int32_t k = s.hitStart[static_cast<size_t>(ia)]; k < s.hitStart[static_cast<size_t>(ia) + 1]; ++k) {
+      if (s.hitSecond[static_cast<size_t>(k)] == ib) {
+        s.hitSecond[static_cast<size_t>(k)] = -1;
+        hit = true;
+        break;
+      }
     }
-    GameObject* a = first->object;
-    GameObject* b = second->object;
-    const CollisionPairKey key(*a, *b);
-    auto it = CollisionPairMap.lower_bound(key);
-    if (it == CollisionPairMap.end() || !(it->first == key)) {
-      auto record = std::make_shared<Collision2D>();
-      record->state = Collision2D::kNew;
-      record->objectA = a;
-      record->objectB = b;
-      record->seenInSearch = search;
-      Collision2D* made = record.get();
-      const auto node = CollisionPairMap.emplace_hint(it, key, std::move(record));
-      s.inserted.push_back(CollisionPairEntry{key, node, made, a, b});
+    if (hit) {
+      e.record.state = Collision2D::kContinuing;
+    } else if (e.record.state == Collision2D::kEnded) {
+      e.record.state = kErased;
+      if (erased++ == 0) firstErased = static_cast<size_t>(&e - entries.data());
     } else {
-      it->second->state = Collision2D::kContinuing;
-      it->second->seenInSearch = search;
-    }
-  }
-  for (size_t i = 0; i < s.tested.size(); ++i) {
-    const Tested& t = s.tested[i];
-    Collision2D& record = *t.record;
-    if (s.testedHit[i]) {
-      record.state = Collision2D::kContinuing;
-      record.seenInSearch = search;
-      continue;
-    }
-    if (record.seenInSearch == search) continue;
-    if (record.state == Collision2D::kEnded) {
-      CollisionPairMap.erase(t.node);
-      s.erased.push_back(t.order);  // the tested list runs in the flat list's order
-    } else {
-      record.state = Collision2D::kEnded;
+      e.record.state = Collision2D::kEnded;
     }
   }
 
-  // The flat list of the map brought up to date without walking the tree:
-  // what was there less what was erased, merged with what was added (keys
-  // the map did not hold, so never equal to one kept).
-  if (s.inserted.empty() && s.erased.empty()) return;  // the list is still the map's
-  std::sort(s.inserted.begin(), s.inserted.end(),
-            [](const CollisionPairEntry& x, const CollisionPairEntry& y) { return x.key < y.key; });
-  s.merged.clear();
-  s.merged.reserve(ordered.size() - s.erased.size() + s.inserted.size());
-  size_t next = 0;
-  size_t gone = 0;
-  for (size_t k = 0; k < ordered.size(); ++k) {
-    if (gone < s.erased.size() && static_cast<size_t>(s.erased[gone]) == k) {
-      ++gone;
-      continue;
+  // Pass 5: a hit no record took is a pair without one (a record of the
+  // same key would have been tested above).
+  s.added.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    for (int32_t k = s.hitStart[static_cast<size_t>(i)]; k < s.hitStart[static_cast<size_t>(i) + 1]; ++k) {
+      const int32_t j = s.hitSecond[static_cast<size_t>(k)];
+      if (j < 0) continue;
+      ReadFields(s, i);
+      ReadFields(s, j);
+      CollisionPairEntry e;
+      e.numberA = s.bodies[static_cast<size_t>(i)].number;
+      e.numberB = s.bodies[static_cast<size_t>(j)].number;
+      e.record.state = Collision2D::kNew;
+      e.record.objectA = s.bodies[static_cast<size_t>(i)].object;
+      e.record.objectB = s.bodies[static_cast<size_t>(j)].object;
+      e.bodyA = i;
+      e.bodyB = j;
+      s.added.push_back(e);
     }
-    while (next < s.inserted.size() && s.inserted[next].key < ordered[k].key) s.merged.push_back(s.inserted[next++]);
-    s.merged.push_back(ordered[k]);
   }
-  while (next < s.inserted.size()) s.merged.push_back(s.inserted[next++]);
-  CollisionPairMap.AdoptOrdered(s.merged);
+  // In place: the erased dropped from the first of them on, then the new
+  // records merged in from the back (keys the map did not hold, so never
+  // equal to one kept), moving only what lies after the first of them.
+  if (erased > 0) {
+    entries.erase(std::remove_if(entries.begin() + static_cast<std::ptrdiff_t>(firstErased), entries.end(),
+                                 [](const CollisionPairEntry& e) { return e.record.state == kErased; }),
+                  entries.end());
+  }
+  if (!s.added.empty()) {
+    std::sort(s.added.begin(), s.added.end(),
+              [](const CollisionPairEntry& x, const CollisionPairEntry& y) { return EntryBefore(x, y); });
+    size_t kept = entries.size();
+    size_t left = s.added.size();
+    entries.resize(kept + left);
+    for (size_t w = entries.size(); left > 0;) {
+      if (kept > 0 && EntryBefore(s.added[left - 1], entries[kept - 1])) {
+        entries[--w] = entries[--kept];
+      } else {
+        entries[--w] = s.added[--left];
+      }
+    }
+  }
+
+  s.view.bodies = s.bodies.data();
+  s.view.count = count;
+  return &s.view;
 }

@@ -215,13 +215,7 @@ void PhysicsWorld::ClearContacts() {
 }
 
 void PhysicsWorld::ForgetObject(GameObject& object) {
-  for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end();) {
-    if (it->second->objectA == &object || it->second->objectB == &object) {
-      it = CollisionPairMap.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  CollisionPairMap.EraseRecordsOf(object);
   contactManager.DestroyContactsOf(object);
 }
 

@@ -3,6 +3,7 @@
 // compared exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -26,6 +27,10 @@ struct SceneSettings {
   int steps;
   float viewWidth;
   int32_t cellSize;
+  // Objects renumbered, copied (sharing their numbers), reordered in the
+  // live list, losing and regaining their bodies, changing body types, and
+  // tall or far-flung bodies among them.
+  bool churn = false;
 };
 
 class PairSearchComparison : public PhysicsWorldFixture {
@@ -78,6 +83,15 @@ class PairSearchComparison : public PhysicsWorldFixture {
       Record(o, "r");
     };
     for (int i = 0; i < settings.bodies; ++i) spawn();
+    if (settings.churn) {
+      for (int i = 0; i < 4; ++i) {
+        GameObject* wall = MakeBox("w" + std::to_string(i), Vec2(uniform(-span, span), 0), Vec2(0.5f, span),
+                                   i % 2 ? RigidBody2D::kStatic : RigidBody2D::kKinematic);
+        wall->rigidBody->m_GravityScale = 0.0f;
+        Record(wall, "r");
+      }
+    }
+    std::vector<std::pair<GameObject*, RigidBody2D*>> bodiless;  // bodies taken away, to give back
 
     std::vector<std::string> trace;
     for (int step = 0; step < settings.steps; ++step) {
@@ -86,6 +100,10 @@ class PairSearchComparison : public PhysicsWorldFixture {
       if (chance(0.3f)) spawn();
       if (chance(0.25f) && live.size() > 2) {
         live[1 + random() % (live.size() - 1)]->m_IsActive = 0;
+        // The sweep takes every inactive object, those without a body too.
+        bodiless.erase(std::remove_if(bodiless.begin(), bodiless.end(),
+                                      [](const auto& b) { return b.first->m_IsActive == 0; }),
+                       bodiless.end());
         FactoryInstance->DestroyInactiveObjects(false);
       }
       if (chance(0.2f)) {
@@ -101,20 +119,18 @@ class PairSearchComparison : public PhysicsWorldFixture {
         GameObject* o = live[random() % live.size()];
         o->transform->position = Vec2(uniform(-span, span), uniform(-span, span));  // a teleport
       }
+      if (settings.churn) Churn(random, span, bodiless);
       log.clear();
       Step();
-      // The sweep keeps the map's flat list by merging what it added and
-      // removed; it must stay the map's own, record for record.
-      if (search == PairSearch::kSweep) {
-        EXPECT_TRUE(CollisionPairMap.OrderedIsCurrent()) << "step " << step;
-        EXPECT_TRUE(FlatListMatchesMap()) << "seed " << settings.seed << ", step " << step;
-      }
+      // Both searches keep the map's array in strict key order (the sweep
+      // by merging what it added and dropping what it erased).
+      EXPECT_TRUE(MapIsInKeyOrder()) << "seed " << settings.seed << ", step " << step;
 
       std::ostringstream line;
       line << "step " << step << " records";
-      for (const auto& [key, record] : CollisionPairMap) {
-        line << ' ' << record->objectA->gameObjectName << '/' << record->objectB->gameObjectName << ':'
-             << record->state;
+      for (const CollisionPairEntry& e : CollisionPairMap) {
+        line << ' ' << e.record.objectA->gameObjectName << '/' << e.record.objectB->gameObjectName << ':'
+             << e.record.state;
       }
       line << " contacts";
       for (Contact* c = PhysicsWorldInstance->contactManager.contactList; c; c = c->next) {
@@ -142,16 +158,43 @@ class PairSearchComparison : public PhysicsWorldFixture {
     return trace;
   }
 
-  static bool FlatListMatchesMap() {
-    const std::vector<CollisionPairEntry>& flat = CollisionPairMap.Ordered();
-    if (flat.size() != CollisionPairMap.size()) return false;
-    size_t k = 0;
-    for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it, ++k) {
-      const CollisionPairEntry& e = flat[k];
-      if (e.node != it || !(e.key == it->first) || e.record != it->second.get() ||
-          e.objectA != it->second->objectA || e.objectB != it->second->objectB) {
-        return false;
+  void Churn(std::mt19937& random, float span, std::vector<std::pair<GameObject*, RigidBody2D*>>& bodiless) {
+    std::vector<GameObject*>& live = FactoryInstance->liveObjects;
+    auto pick = [&]() { return live[1 + random() % (live.size() - 1)]; };
+    auto roll = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
+    if (roll(8)) {
+      // A new number: another object's, one never used, or one above the
+      // counter (never paired).
+      pick()->objectNumber = static_cast<int64_t>(random() % (FactoryInstance->objectCounter + 3));
+    }
+    if (roll(6)) {
+      GameObject* source = pick();
+      const Vec2 at = source->transform->position + Vec2(0.3f, 0.4f);
+      GameObject* copy = FactoryInstance->InstantiateCopyAt(*source, at);
+      copy->m_Name = copy->gameObjectName = "c" + std::to_string(next_++);  // its recorder came with it
+    }
+    if (roll(4)) std::rotate(live.begin() + 1, live.begin() + 1 + random() % (live.size() - 1), live.end());
+    if (roll(5)) {
+      GameObject* o = pick();
+      if (o->rigidBody) {
+        bodiless.emplace_back(o, o->rigidBody);
+        o->rigidBody = nullptr;
       }
+    }
+    if (!bodiless.empty() && roll(10)) {
+      bodiless.back().first->rigidBody = bodiless.back().second;
+      bodiless.pop_back();
+    }
+    if (roll(5)) {
+      GameObject* o = pick();
+      if (o->rigidBody) o->rigidBody->SetBodyType(static_cast<int32_t>(random() % 3));
+    }
+    if (roll(3)) pick()->transform->position = Vec2(1e6f, -1e6f * static_cast<float>(random() % 2));
+  }
+
+  static bool MapIsInKeyOrder() {
+    for (auto it = CollisionPairMap.begin(); it != CollisionPairMap.end(); ++it) {
+      if (it + 1 != CollisionPairMap.end() && !(it->Key() < (it + 1)->Key())) return false;
     }
     return true;
   }
@@ -187,6 +230,11 @@ TEST_F(PairSearchComparison, SweepMatchesTheGridOverManyCells) {
 TEST_F(PairSearchComparison, SweepMatchesTheGridInACrowd) {
   // Few bodies in little room, many of them overlapping from the start.
   Compare({4, 120, 240, 8.0f, 128});
+}
+
+TEST_F(PairSearchComparison, SweepMatchesTheGridWhileObjectsChange) {
+  Compare({5, 160, 300, 30.0f, 128, true});
+  Compare({6, 160, 300, 24.0f, 3, true});
 }
 
 // Pairs near the edge of reach: small and large shapes at every distance,
@@ -225,11 +273,11 @@ TEST_F(PairSearchComparison, EdgeOfReachPairsMatchTheGrid) {
     CollisionPairMap.clear();
     SearchPairsWithGrid();
     std::vector<CollisionPairKey> grid;
-    for (const auto& entry : CollisionPairMap) grid.push_back(entry.first);
+    for (const CollisionPairEntry& entry : CollisionPairMap) grid.push_back(entry.Key());
     CollisionPairMap.clear();
     SearchPairsWithSweep();
     std::vector<CollisionPairKey> sweep;
-    for (const auto& entry : CollisionPairMap) sweep.push_back(entry.first);
+    for (const CollisionPairEntry& entry : CollisionPairMap) sweep.push_back(entry.Key());
     ASSERT_EQ(grid, sweep) << "trial " << trial;
     hits += static_cast<int>(grid.size());
     for (GameObject* o : made) o->m_IsActive = 0;
@@ -253,11 +301,41 @@ TEST_F(PairSearchComparison, InfiniteVelocityIsTestedLikeTheGrid) {
     ASSERT_EQ(CollisionPairMap.size(), grid.size());
     auto b = CollisionPairMap.begin();
     for (auto a = grid.begin(); a != grid.end(); ++a, ++b) {
-      EXPECT_EQ(a->first, b->first);
-      EXPECT_EQ(a->second->state, b->second->state);
+      EXPECT_EQ(a->Key(), b->Key());
+      EXPECT_EQ(a->record.state, b->record.state);
     }
   }
   (void)floor;
+}
+
+// A pair recorded in both orders (its objects swapped cells between two
+// searches) gets one contact, however the walk over the records is cut up.
+using NewContacts = PhysicsWorldFixture;
+
+TEST_F(NewContacts, BothOrdersOfAPairGetOneContact) {
+  for (const PairSearch search : {PairSearch::kGrid, PairSearch::kSweep}) {
+    CollisionPairMap.clear();
+    CollisionPairSearch = search;
+    CollisionGridCellSize = 1;
+    // Columns of one unit from -30 (the view width) to 0.
+    GameObject* a = MakeBox("A", Vec2(-2.5f, 0), Vec2(1.2f, 1.2f), RigidBody2D::kDynamic);
+    GameObject* b = MakeBox("B", Vec2(-1.5f, 0), Vec2(1.2f, 1.2f), RigidBody2D::kDynamic);
+    ContactManager& contacts = PhysicsWorldInstance->contactManager;
+    a->m_IsActive = 0;  // recorded as (B, A), B being in the cell to the right, but no contact yet
+    contacts.FindNewContacts();
+    EXPECT_EQ(contacts.contactCount, 0);
+    a->m_IsActive = 1;
+    a->transform->position = Vec2(-0.5f, 0);  // now A is to the right: (A, B) too
+    a->SyncBounds();
+    contacts.FindNewContacts();
+    EXPECT_EQ(CollisionPairMap.count(CollisionPairKey(*a, *b)), 1u);
+    EXPECT_EQ(CollisionPairMap.count(CollisionPairKey(*b, *a)), 1u);
+    EXPECT_EQ(contacts.contactCount, 1);
+    a->m_IsActive = b->m_IsActive = 0;
+    FactoryInstance->DestroyInactiveObjects(false);
+    EXPECT_EQ(contacts.contactCount, 0);
+  }
+  CollisionPairSearch = PairSearch::kSweep;
 }
 
 }  // namespace

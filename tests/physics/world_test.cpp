@@ -140,9 +140,9 @@ TEST_F(WorldStep, DestroyingAnObjectEndsItsContactsAndPairsFirst) {
   a->m_IsActive = 0;
   FactoryInstance->DestroyInactiveObjects(false);
   EXPECT_EQ(ContactCount(), 1);
-  for (const auto& [key, record] : CollisionPairMap) {
-    EXPECT_NE(record->objectA->gameObjectName, "A");
-    EXPECT_NE(record->objectB->gameObjectName, "A");
+  for (const CollisionPairEntry& e : CollisionPairMap) {
+    EXPECT_NE(e.record.objectA->gameObjectName, "A");
+    EXPECT_NE(e.record.objectB->gameObjectName, "A");
   }
   ASSERT_NE(floor->body.contactList, nullptr);
   EXPECT_EQ(floor->body.contactList->other, b);
