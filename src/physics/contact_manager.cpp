@@ -18,7 +18,7 @@ struct Row {
   GameObject* object;
   ContactEdge* edge;
 };
-constexpr int kRowsAtOnce = 8;
+constexpr int kRowsAtOnce = 32;
 }  // namespace
 
 void ContactManager::FindNewContacts() {
@@ -51,6 +51,7 @@ void ContactManager::FindNewContacts() {
       row.object = entries[next].record.objectA;
       bool needed = false;
       for (; next < total && entries[next].record.objectA == row.object; ++next) {
+        if (next + kRowsAtOnce < total) __builtin_prefetch(&entries[next + kRowsAtOnce].record.objectA->body);
         needed = needed || admitted(entries[next]);
       }
       row.end = next;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -33,7 +34,7 @@
 
 namespace {
 
-// A body's reach box, rounded outwards to floats.
+// A body's reach box (world units).
 struct Reach {
   float loX, loY, hiX, hiY;
   bool wild;  // a value not finite: paired with every other body
@@ -88,9 +89,19 @@ Buffers& Scratch() {
 
 inline void Fetch(const void* p) { __builtin_prefetch(p); }
 
-// 0 when every value is finite: a finite x times 0 is a zero, an infinity
-// or a NaN gives a NaN, and a NaN stays in a sum.
-float Zero(const Vec2& v) { return v.x * 0.0f + v.y * 0.0f; }
+// Whether `count` floats from `values` are all finite: a float's exponent
+// bits are all ones only for an infinity or a NaN, and adding one to them
+// then carries into the top bit.
+template <size_t count>
+bool AllFinite(const void* values) {
+  uint32_t bits[count];
+  std::memcpy(bits, values, sizeof bits);
+  uint32_t carries = 0;
+  for (const uint32_t b : bits) carries |= (b & 0x7f800000u) + 0x00800000u;
+  return (carries & 0x80000000u) == 0;
+}
+static_assert(offsetof(PairTestBody, velocity) == 10 * sizeof(float), "the shape's floats come first");
+static_assert(offsetof(Reach, hiY) == 3 * sizeof(float), "the box's floats come first");
 
 // The box of everything the shape tests can reach from this body in one
 // step of `dt` (see the header); false when it is not finite.
@@ -98,7 +109,7 @@ bool ReachOf(const PairTestBody& c, float dt, Reach& out) {
   const Vec2& p = c.position;
   const Vec2& v = c.velocity;
   // Any value not finite makes the tests' outcome hard to bound.
-  if (Zero(c.centre) + Zero(c.halfExtents) + Zero(c.min) + Zero(c.max) + Zero(p) + Zero(v) != 0.0f) return false;
+  if (!AllFinite<12>(&c)) return false;
   const float hx = std::fabs(c.halfExtents.x);
   const float hy = std::fabs(c.halfExtents.y);
   const float travel = (std::fabs(v.x) + std::fabs(v.y)) * dt;
@@ -129,7 +140,7 @@ bool ReachOf(const PairTestBody& c, float dt, Reach& out) {
   out.hiX = hiX + growX;
   out.loY = loY - growY;
   out.hiY = hiY + growY;
-  return out.loX * 0.0f + out.hiX * 0.0f + out.loY * 0.0f + out.hiY * 0.0f == 0.0f;
+  return AllFinite<4>(&out);
 }
 
 bool Overlap(const Reach& a, const Reach& b) {
@@ -229,10 +240,11 @@ int64_t Floor(double x) {
 // each by left edge.
 void FillStrips(Buffers& s) {
   const int32_t count = static_cast<int32_t>(s.bodies.size());
-  // A body more than twice the middle height (of a sample) is big. The
-  // strips are a little higher than the highest of the others; the height
-  // is kept from search to search while it serves, so bodies keep their
-  // strips.
+  // A body more than half as high again as the middle height (of a
+  // sample) is big. The strips are a little higher than the highest of the
+  // others, so a box overlaps only boxes of its own strip and the two
+  // beside it; the height is kept from search to search while it serves,
+  // so bodies keep their strips.
   s.heights.clear();
   const int32_t step = std::max<int32_t>(1, count / 64);
   for (int32_t i = 0; i < count; i += step) {
@@ -243,7 +255,7 @@ void FillStrips(Buffers& s) {
   if (!s.heights.empty()) {
     auto middle = s.heights.begin() + static_cast<std::ptrdiff_t>(s.heights.size() / 2);
     std::nth_element(s.heights.begin(), middle, s.heights.end());
-    limit = 2.0f * *middle;
+    limit = 1.5f * *middle;
   }
   float highest = 0.0f;
   s.bigBodies.clear();
@@ -258,7 +270,7 @@ void FillStrips(Buffers& s) {
     }
   }
   const double needed = std::max(static_cast<double>(highest) * 1.01, 1e-6);
-  if (!(s.stripHeight >= needed && s.stripHeight <= needed * 1.5)) s.stripHeight = needed * 1.2;
+  if (!(s.stripHeight >= needed && s.stripHeight <= needed * 1.25)) s.stripHeight = needed * 1.1;
   const double height = s.stripHeight;
   const double perHeight = 1.0 / height;
   s.stats.cellSizeMilli = static_cast<int32_t>(std::min(height * 1000.0, 2e9));
@@ -455,9 +467,10 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
   while ((size_t{1} << bits) < 2 * n && bits < 30) ++bits;
   s.tableBits = bits;
   s.table.assign(size_t{1} << bits, -1);
-  s.bodies.clear();
-  s.shapes.clear();
-  s.reach.clear();
+  s.bodies.resize(n);
+  s.shapes.resize(n);
+  s.reach.resize(n);
+  int32_t place = 0;
   const float dt = std::fabs(s.dt);
   // The object's pointers are fetched sixteen objects ahead, its components
   // eight ahead (their addresses have arrived by then).
@@ -477,20 +490,22 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
     GameObject* o = live[i];
     // Objects without a body, a collider or a transform take no part.
     if (!o->rigidBody || !o->collider || !o->transform) continue;
-    const int32_t place = static_cast<int32_t>(s.bodies.size());
-    PairSearchBody body;
+    PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
+    body = PairSearchBody{};
     body.object = o;
     body.isStatic = o->rigidBody->IsStatic();
-    s.shapes.push_back(PairTestBodyOf(*o->collider, *o->transform, *o->rigidBody));
-    const PairTestBody& shape = s.shapes.back();
+    PairTestBody& shape = s.shapes[static_cast<size_t>(place)];
+    shape = PairTestBodyOf(*o->collider, *o->transform, *o->rigidBody);
     if (!oneCell) grid.CellOf(shape.position, body.gridX, body.gridY);
-    s.bodies.push_back(body);
-    Reach reach{};
+    Reach& reach = s.reach[static_cast<size_t>(place)];
     reach.wild = !ReachOf(shape, dt, reach);
-    s.reach.push_back(reach);
     // An object listed twice is tested twice by the grid; leave it to the grid.
     if (!Insert(s, place)) return false;
+    ++place;
   }
+  s.bodies.resize(static_cast<size_t>(place));
+  s.shapes.resize(static_cast<size_t>(place));
+  s.reach.resize(static_cast<size_t>(place));
   return true;
 }
 
@@ -547,7 +562,17 @@ const PairSearchBodies* SearchPairsWithSweep() {
   std::vector<CollisionPairEntry>& entries = CollisionPairMap.MutableEntries();
   size_t erased = 0;
   size_t firstErased = 0;
-  for (CollisionPairEntry& e : entries) {
+  constexpr size_t kRecordsAhead = 8;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    CollisionPairEntry& e = entries[k];
+    if (k + kRecordsAhead < entries.size()) {
+      // The fields of objects a few records on, which ReadFields takes.
+      const Collision2D& ahead = entries[k + kRecordsAhead].record;
+      Fetch(&ahead.objectA->objectNumber);
+      Fetch(&ahead.objectA->m_IsActive);
+      Fetch(&ahead.objectB->objectNumber);
+      Fetch(&ahead.objectB->m_IsActive);
+    }
     const int32_t ia = PlaceOf(s, e.bodyA, e.record.objectA);
     const int32_t ib = PlaceOf(s, e.bodyB, e.record.objectB);
     e.bodyA = ia;
@@ -575,7 +600,7 @@ const PairSearchBodies* SearchPairsWithSweep() {
       e.record.state = Collision2D::kContinuing;
     } else if (e.record.state == Collision2D::kEnded) {
       e.record.state = kErased;
-      if (erased++ == 0) firstErased = static_cast<size_t>(&e - entries.data());
+      if (erased++ == 0) firstErased = k;
     } else {
       e.record.state = Collision2D::kEnded;
     }
