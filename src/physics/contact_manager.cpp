@@ -10,80 +10,39 @@
 #include "physics/pair_search.h"
 #include "physics/rigid_body.h"
 
-namespace {
-// The records of one first object next to each other in the pair map, and
-// where the walk over that object's contacts stands.
-struct Row {
-  size_t begin, end;
-  GameObject* object;
-  ContactEdge* edge;
-};
-constexpr int kRowsAtOnce = 32;
-}  // namespace
-
 void ContactManager::FindNewContacts() {
   const PairSearchBodies* listed = SearchPairs();
   const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
   // AddPair for every record in key order. The tests of Admits read the
-  // search's copy of each listed object's fields.
-  const auto admitted = [&](const CollisionPairEntry& e) {
+  // search's copy of each listed object's fields; whether a contact already
+  // joins the two is read from the first object's link array (a contact is
+  // in both objects' arrays), which Connect extends as it goes.
+  const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
+  const size_t total = CollisionPairMap.size();
+  constexpr size_t kAhead = 16;
+  for (size_t k = 0; k < total; ++k) {
+    if (k + kAhead < total) __builtin_prefetch(&entries[k + kAhead].record.objectA->body.links);
+    if (k + kAhead / 2 < total) __builtin_prefetch(entries[k + kAhead / 2].record.objectA->body.links.data());
+    const CollisionPairEntry& e = entries[k];
     GameObject* a = e.record.objectA;
     GameObject* b = e.record.objectB;
     const PairSearchBody* la = listed ? listed->At(e.bodyA, a) : nullptr;
     const PairSearchBody* lb = listed ? listed->At(e.bodyB, b) : nullptr;
-    if (!la || !lb) return Admits(a, b);
-    return a != b && la->active == 1 && lb->active == 1 && la->number <= counter && lb->number <= counter;
-  };
-  // Rather than walk the second object's contacts for each record, the
-  // first object's partners are gathered once per row (a contact is on both
-  // objects' lists). The lists of a few rows are walked side by side, so
-  // their scattered edges are fetched together rather than one after the
-  // other.
-  static std::vector<GameObject*> partners[kRowsAtOnce];
-  const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
-  const size_t total = CollisionPairMap.size();
-  for (size_t next = 0; next < total;) {
-    Row rows[kRowsAtOnce];
-    int count = 0;
-    while (count < kRowsAtOnce && next < total) {
-      Row& row = rows[count++];
-      row.begin = next;
-      row.object = entries[next].record.objectA;
-      bool needed = false;
-      for (; next < total && entries[next].record.objectA == row.object; ++next) {
-        if (next + kRowsAtOnce < total) __builtin_prefetch(&entries[next + kRowsAtOnce].record.objectA->body);
-        needed = needed || admitted(entries[next]);
-      }
-      row.end = next;
-      row.edge = needed ? row.object->body.contactList : nullptr;
+    if (la && lb) {
+      if (a == b || la->active != 1 || lb->active != 1 || la->number > counter || lb->number > counter) continue;
+    } else if (!Admits(a, b)) {
+      continue;
     }
-    for (int i = 0; i < count; ++i) partners[i].clear();
-    for (bool more = true; more;) {
-      more = false;
-      for (int i = 0; i < count; ++i) {
-        if (ContactEdge* edge = rows[i].edge) {
-          partners[i].push_back(edge->other);
-          rows[i].edge = edge->next;
-          more = true;
-        }
-      }
-    }
-    for (int i = 0; i < count; ++i) {
-      for (size_t k = rows[i].begin; k < rows[i].end; ++k) {
-        const CollisionPairEntry& e = entries[k];
-        if (!admitted(e)) continue;
-        GameObject* a = e.record.objectA;
-        GameObject* b = e.record.objectB;
-        if (std::find(partners[i].begin(), partners[i].end(), b) != partners[i].end()) continue;
-        if (!Connect(a, b)) continue;
-        // The rows of this batch still to come see the new contact too.
-        for (int j = i; j < count; ++j) {
-          if (rows[j].object == a) partners[j].push_back(b);
-          if (rows[j].object == b) partners[j].push_back(a);
-        }
-      }
-    }
+    if (Joined(*a, *b)) continue;
+    Connect(a, b);
   }
+}
+
+bool ContactManager::Joined(const GameObject& a, const GameObject& b) {
+  for (const ContactLink& link : a.body.links) {
+    if (link.other == &b) return true;
+  }
+  return false;
 }
 
 bool ContactManager::Admits(const GameObject* a, const GameObject* b) {
@@ -96,9 +55,7 @@ bool ContactManager::Admits(const GameObject* a, const GameObject* b) {
 
 void ContactManager::AddPair(GameObject* a, GameObject* b) {
   if (!Admits(a, b)) return;
-  for (ContactEdge* edge = b->body.contactList; edge; edge = edge->next) {
-    if (edge->other == a) return;
-  }
+  if (Joined(*b, *a)) return;
   Connect(a, b);
 }
 

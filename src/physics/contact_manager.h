@@ -36,6 +36,8 @@ class ContactManager {
   // second makes the contact and says whether it did.
   static bool Admits(const GameObject* a, const GameObject* b);
   bool Connect(GameObject* a, GameObject* b);
+  // Whether a contact joins the two (either order).
+  static bool Joined(const GameObject& a, const GameObject& b);
 
   BlockAllocator* allocator_;
 };
