@@ -43,15 +43,17 @@ struct CollisionPairKey {
 };
 
 // One entry of the pair map: the record, the object numbers its key was made
-// with (the objects' handle ids, which never change, complete the key), and
+// with (the objects' handle ids, which never change, complete the key),
 // where the sweep search last listed the two objects (a hint it checks
-// before use; -1 for none).
+// before use; -1 for none), and the contact manager's note of when it last
+// saw a contact join them.
 struct CollisionPairEntry {
   int64_t numberA = 0;
   int64_t numberB = 0;
   Collision2D record;
   int32_t bodyA = -1;
   int32_t bodyB = -1;
+  uint32_t contactSeen = 0;
 
   CollisionPairKey Key() const;
 };

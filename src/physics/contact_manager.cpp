@@ -19,32 +19,61 @@ struct Row {
   ContactEdge* edge;
 };
 constexpr int kRowsAtOnce = 32;
+
+// What the walk for new contacts knows from its last run. Contacts end only
+// in Destroy, which lowers the count, and begin only in Connect, which
+// counts them here; while neither has happened since, every contact the
+// last walk saw is still there. The period changes whenever that cannot be
+// known, and a record's note of a contact holds only within its period.
+struct Walk {
+  const ContactManager* manager = nullptr;
+  int32_t contactsAfter = -1;
+  uint64_t connectsAfter = 0;
+  uint32_t period = 1;
+};
+Walk lastWalk;
+uint64_t connects = 0;
 }  // namespace
 
 void ContactManager::FindNewContacts() {
   const PairSearchBodies* listed = SearchPairs();
+  if (!listed) {
+    // After the grid search, the plain walk: AddPair for every record in
+    // key order, as the faster walk below must match.
+    for (const CollisionPairEntry& e : CollisionPairMap) AddPair(e.record.objectA, e.record.objectB);
+    lastWalk.manager = nullptr;
+    return;
+  }
   const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
-  // AddPair for every record in key order. The tests of Admits read the
-  // search's copy of each listed object's fields.
+  if (lastWalk.manager != this || lastWalk.contactsAfter != contactCount || lastWalk.connectsAfter != connects) {
+    ++lastWalk.period;
+  }
+  const uint32_t period = lastWalk.period;
+  // What AddPair does for every record in key order. The tests of Admits
+  // read the search's copy of each listed object's fields.
   const auto admitted = [&](const CollisionPairEntry& e) {
     GameObject* a = e.record.objectA;
     GameObject* b = e.record.objectB;
-    const PairSearchBody* la = listed ? listed->At(e.bodyA, a) : nullptr;
-    const PairSearchBody* lb = listed ? listed->At(e.bodyB, b) : nullptr;
+    const PairSearchBody* la = listed->At(e.bodyA, a);
+    const PairSearchBody* lb = listed->At(e.bodyB, b);
     if (!la || !lb) return Admits(a, b);
     return a != b && la->active == 1 && lb->active == 1 && la->number <= counter && lb->number <= counter;
   };
-  // Rather than walk the second object's contacts for each record, the
-  // first object's partners are gathered once per row (a contact is on both
-  // objects' lists). The lists of a few rows are walked side by side, so
-  // their scattered edges are fetched together rather than one after the
+  // A record whose contact was seen in this period still has it. For the
+  // others, rather than walk the second object's contacts for each record,
+  // the first object's partners are gathered once per row (a contact is on
+  // both objects' lists). The lists of a few rows are walked side by side,
+  // so their scattered edges are fetched together rather than one after the
   // other.
   static std::vector<GameObject*> partners[kRowsAtOnce];
-  const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
+  static std::vector<uint8_t> unseen;  // by record of the rows at hand: admitted, no contact seen
+  CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
   const size_t total = CollisionPairMap.size();
   for (size_t next = 0; next < total;) {
     Row rows[kRowsAtOnce];
     int count = 0;
+    const size_t first = next;
+    unseen.clear();
     while (count < kRowsAtOnce && next < total) {
       Row& row = rows[count++];
       row.begin = next;
@@ -52,7 +81,10 @@ void ContactManager::FindNewContacts() {
       bool needed = false;
       for (; next < total && entries[next].record.objectA == row.object; ++next) {
         if (next + kRowsAtOnce < total) __builtin_prefetch(&entries[next + kRowsAtOnce].record.objectA->body);
-        needed = needed || admitted(entries[next]);
+        const CollisionPairEntry& e = entries[next];
+        const bool open = e.contactSeen != period && admitted(e);
+        unseen.push_back(open);
+        needed = needed || open;
       }
       row.end = next;
       row.edge = needed ? row.object->body.contactList : nullptr;
@@ -70,12 +102,16 @@ void ContactManager::FindNewContacts() {
     }
     for (int i = 0; i < count; ++i) {
       for (size_t k = rows[i].begin; k < rows[i].end; ++k) {
-        const CollisionPairEntry& e = entries[k];
-        if (!admitted(e)) continue;
+        if (!unseen[k - first]) continue;
+        CollisionPairEntry& e = entries[k];
         GameObject* a = e.record.objectA;
         GameObject* b = e.record.objectB;
-        if (std::find(partners[i].begin(), partners[i].end(), b) != partners[i].end()) continue;
+        if (std::find(partners[i].begin(), partners[i].end(), b) != partners[i].end()) {
+          e.contactSeen = period;
+          continue;
+        }
         if (!Connect(a, b)) continue;
+        e.contactSeen = period;
         // The rows of this batch still to come see the new contact too.
         for (int j = i; j < count; ++j) {
           if (rows[j].object == a) partners[j].push_back(b);
@@ -84,6 +120,9 @@ void ContactManager::FindNewContacts() {
       }
     }
   }
+  lastWalk.manager = this;
+  lastWalk.contactsAfter = contactCount;
+  lastWalk.connectsAfter = connects;
 }
 
 bool ContactManager::Admits(const GameObject* a, const GameObject* b) {
@@ -109,6 +148,7 @@ bool ContactManager::Connect(GameObject* a, GameObject* b) {
 
   Contact* c = Contact::Create(a, b, allocator_);
   if (!c) return false;
+  ++connects;
   GameObject* ca = c->objectA;
   GameObject* cb = c->objectB;
   c->prev = nullptr;
