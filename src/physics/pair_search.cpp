@@ -458,10 +458,22 @@ void KeepOrder(Buffers& s) {
 
 constexpr int32_t kErased = 0;  // the state of a record pass 4 erased
 
+// The object's number, active flag and layer, read once per search.
+void ReadFields(Buffers& s, int32_t place) {
+  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
+  if (body.fieldsRead) return;
+  const GameObject* o = body.object;
+  body.number = o->objectNumber;
+  body.active = o->m_IsActive;
+  body.layer = o->m_Layer;
+  body.fieldsRead = true;
+}
+
 // Pass 1; false when an object is listed twice. The objects' own fields
-// are read later, only for the bodies the records and hits name
-// (ReadFields).
-bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell) {
+// are read here when records are many (most bodies are in some record),
+// else later, only for the bodies the records and hits name.
+bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell,
+                bool withFields) {
   const size_t n = live.size();
   uint32_t bits = 4;
   while ((size_t{1} << bits) < 2 * n && bits < 30) ++bits;
@@ -472,12 +484,19 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
   s.reach.resize(n);
   int32_t place = 0;
   const float dt = std::fabs(s.dt);
-  // The object's pointers are fetched sixteen objects ahead, its components
-  // eight ahead (their addresses have arrived by then).
+  // The object's pointers (and fields) are fetched sixteen objects ahead,
+  // its components eight ahead (their addresses have arrived by then).
   constexpr size_t kObjectsAhead = 16;
   constexpr size_t kPartsAhead = 8;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kObjectsAhead < n) Fetch(&live[i + kObjectsAhead]->collider);
+    if (i + kObjectsAhead < n) {
+      const GameObject* q = live[i + kObjectsAhead];
+      Fetch(&q->collider);
+      if (withFields) {
+        Fetch(&q->objectNumber);
+        Fetch(&q->m_IsActive);
+      }
+    }
     if (i + kPartsAhead < n) {
       const GameObject* q = live[i + kPartsAhead];
       if (q->rigidBody && q->collider && q->transform) {
@@ -499,6 +518,7 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
     if (!oneCell) grid.CellOf(shape.position, body.gridX, body.gridY);
     Reach& reach = s.reach[static_cast<size_t>(place)];
     reach.wild = !ReachOf(shape, dt, reach);
+    if (withFields) ReadFields(s, place);
     // An object listed twice is tested twice by the grid; leave it to the grid.
     if (!Insert(s, place)) return false;
     ++place;
@@ -507,17 +527,6 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
   s.shapes.resize(static_cast<size_t>(place));
   s.reach.resize(static_cast<size_t>(place));
   return true;
-}
-
-// The object's number, active flag and layer, read once per search.
-void ReadFields(Buffers& s, int32_t place) {
-  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
-  if (body.fieldsRead) return;
-  const GameObject* o = body.object;
-  body.number = o->objectNumber;
-  body.active = o->m_IsActive;
-  body.layer = o->m_Layer;
-  body.fieldsRead = true;
 }
 
 }  // namespace
@@ -537,7 +546,8 @@ const PairSearchBodies* SearchPairsWithSweep() {
   }
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
   const bool oneCell = grid.Columns() == 1 && grid.Rows() == 1;
-  if (!ListBodies(s, FactoryInstance->liveObjects, grid, oneCell)) {
+  const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
+  if (!ListBodies(s, live, grid, oneCell, 4 * CollisionPairMap.size() >= live.size())) {
     s.previous.clear();
     s.order.clear();
     s.stats.usedGrid = true;
