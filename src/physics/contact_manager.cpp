@@ -57,7 +57,7 @@ void ContactManager::FindNewContacts() {
     const PairSearchBody* la = listed->At(e.bodyA, a);
     const PairSearchBody* lb = listed->At(e.bodyB, b);
     if (!la || !lb) return Admits(a, b);
-    return a != b && la->active == 1 && lb->active == 1 && la->number <= counter && lb->number <= counter;
+    return a != b && la->activeOne && lb->activeOne && la->number <= counter && lb->number <= counter;
   };
   // A record whose contact was seen in this period still has it. For the
   // others, rather than walk the second object's contacts for each record,
