@@ -43,8 +43,8 @@ struct CollisionPairKey {
 };
 
 // One entry of the pair map: the record, the object numbers its key was made
-// with (the objects' handle ids, which never change, complete the key), and
-// where the sweep search last listed the two objects (a hint it checks
+// with (the objects' handle ids, which never change, complete the key),
+// and where the sweep search last listed the two objects (a hint it checks
 // before use; -1 for none).
 struct CollisionPairEntry {
   int64_t numberA = 0;

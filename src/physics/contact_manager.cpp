@@ -12,11 +12,18 @@
 
 void ContactManager::FindNewContacts() {
   const PairSearchBodies* listed = SearchPairs();
+  if (!listed) {
+    // After the grid search, the plain walk: AddPair for every record in
+    // key order, as the faster walk below must match.
+    for (const CollisionPairEntry& e : CollisionPairMap) AddPair(e.record.objectA, e.record.objectB);
+    return;
+  }
   const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
-  // AddPair for every record in key order. The tests of Admits read the
-  // search's copy of each listed object's fields; whether a contact already
-  // joins the two is read from the first object's link array (a contact is
-  // in both objects' arrays), which Connect extends as it goes.
+  // What AddPair does for every record in key order. The tests of Admits
+  // read the search's copy of each listed object's fields; whether a
+  // contact already joins the two is read from the first object's link
+  // array (a contact is in both objects' arrays), which Connect extends as
+  // the walk goes.
   const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
   const size_t total = CollisionPairMap.size();
   constexpr size_t kAhead = 16;
@@ -26,10 +33,10 @@ void ContactManager::FindNewContacts() {
     const CollisionPairEntry& e = entries[k];
     GameObject* a = e.record.objectA;
     GameObject* b = e.record.objectB;
-    const PairSearchBody* la = listed ? listed->At(e.bodyA, a) : nullptr;
-    const PairSearchBody* lb = listed ? listed->At(e.bodyB, b) : nullptr;
+    const PairSearchBody* la = listed->At(e.bodyA, a);
+    const PairSearchBody* lb = listed->At(e.bodyB, b);
     if (la && lb) {
-      if (a == b || la->active != 1 || lb->active != 1 || la->number > counter || lb->number > counter) continue;
+      if (a == b || !la->activeOne || !lb->activeOne || la->number > counter || lb->number > counter) continue;
     } else if (!Admits(a, b)) {
       continue;
     }

@@ -41,11 +41,13 @@ struct Reach {
   bool big;   // paired from the list of big bodies
 };
 
-// A body that is not big, in its strip.
+// A body that is not big, in its strip: its reach box, its place, and
+// what decides whether and in which order the grid would test it.
 struct Item {
   float loX, hiX, loY, hiY;
   int32_t body;
-  int64_t strip;
+  int16_t gridX, gridY;
+  bool isStatic;
 };
 
 // A run of items of one strip in the sorted list.
@@ -69,6 +71,7 @@ struct Buffers {
   std::vector<int32_t> bigBodies;
   std::vector<float> heights;
   std::vector<Item> items;
+  std::vector<int64_t> itemStrips;  // by item
   std::vector<Item> sorted;
   std::vector<int32_t> counts;
   std::vector<Strip> strips;
@@ -208,6 +211,26 @@ void Consider(Buffers& s, int32_t i, int32_t j) {
   }
 }
 
+// The same for two sorted items, k and m, from what the items carry.
+void ConsiderItems(Buffers& s, int32_t k, int32_t m) {
+  const Item& a = s.sorted[static_cast<size_t>(k)];
+  const Item& b = s.sorted[static_cast<size_t>(m)];
+  if (a.isStatic && b.isStatic) return;
+  bool aFirst;
+  if (a.gridX == b.gridX && a.gridY == b.gridY) {
+    aFirst = a.body < b.body;
+  } else {
+    if (std::abs(a.gridX - b.gridX) > 1 || std::abs(a.gridY - b.gridY) > 1) return;
+    aFirst = a.gridX != b.gridX ? a.gridX > b.gridX : a.gridY > b.gridY;
+  }
+  ++s.stats.candidates;
+  const PairTestBody& sa = s.shapes[static_cast<size_t>(a.body)];
+  const PairTestBody& sb = s.shapes[static_cast<size_t>(b.body)];
+  if (aFirst ? TestCollisionPair(sa, sb, s.dt) : TestCollisionPair(sb, sa, s.dt)) {
+    s.hits.emplace_back(aFirst ? a.body : b.body, aFirst ? b.body : a.body);
+  }
+}
+
 // Items of one strip by their left edge. Most are in place from the last
 // search, so each one out of place is found its place by halving and the
 // ones between are moved up in one go; a strip that needs more moves than
@@ -278,6 +301,7 @@ void FillStrips(Buffers& s) {
   // The items in the last search's order, each in the strip of its centre.
   // A body too far out for the strips' numbers is big too.
   s.items.clear();
+  s.itemStrips.clear();
   int64_t lowest = std::numeric_limits<int64_t>::max(), topmost = std::numeric_limits<int64_t>::min();
   for (const int32_t i : s.ordered) {
     Reach& r = s.reach[static_cast<size_t>(i)];
@@ -291,7 +315,9 @@ void FillStrips(Buffers& s) {
     const int64_t strip = Floor(centre);
     lowest = std::min(lowest, strip);
     topmost = std::max(topmost, strip);
-    s.items.push_back(Item{r.loX, r.hiX, r.loY, r.hiY, i, strip});
+    const PairSearchBody& body = s.bodies[static_cast<size_t>(i)];
+    s.items.push_back(Item{r.loX, r.hiX, r.loY, r.hiY, i, body.gridX, body.gridY, body.isStatic});
+    s.itemStrips.push_back(strip);
   }
   s.stats.bigBodies = static_cast<int32_t>(s.bigBodies.size());
   const size_t total = s.items.size();
@@ -304,26 +330,40 @@ void FillStrips(Buffers& s) {
   const uint64_t range = static_cast<uint64_t>(topmost - lowest) + 1;
   if (range <= 4 * total + 64) {
     s.counts.assign(range + 1, 0);
-    for (const Item& it : s.items) ++s.counts[static_cast<size_t>(it.strip - lowest) + 1];
-    for (size_t b = 0; b < range; ++b) s.counts[b + 1] += s.counts[b];
-    for (const Item& it : s.items) s.sorted[static_cast<size_t>(s.counts[static_cast<size_t>(it.strip - lowest)]++)] = it;
+    for (const int64_t strip : s.itemStrips) ++s.counts[static_cast<size_t>(strip - lowest) + 1];
+    for (size_t b = 0; b < range; ++b) {
+      s.counts[b + 1] += s.counts[b];
+      if (s.counts[b + 1] > s.counts[b]) {
+        s.strips.push_back(Strip{lowest + static_cast<int64_t>(b), s.counts[b], s.counts[b + 1], 0.0f});
+      }
+    }
+    for (size_t k = 0; k < total; ++k) {
+      s.sorted[static_cast<size_t>(s.counts[static_cast<size_t>(s.itemStrips[k] - lowest)]++)] = s.items[k];
+    }
   } else {
-    s.sorted = s.items;
-    std::stable_sort(s.sorted.begin(), s.sorted.end(), [](const Item& x, const Item& y) { return x.strip < y.strip; });
+    std::vector<int32_t>& rank = s.counts;
+    rank.resize(total);
+    for (size_t k = 0; k < total; ++k) rank[k] = static_cast<int32_t>(k);
+    std::stable_sort(rank.begin(), rank.end(), [&](int32_t x, int32_t y) {
+      return s.itemStrips[static_cast<size_t>(x)] < s.itemStrips[static_cast<size_t>(y)];
+    });
+    for (size_t k = 0; k < total; ++k) {
+      s.sorted[k] = s.items[static_cast<size_t>(rank[k])];
+      const int64_t strip = s.itemStrips[static_cast<size_t>(rank[k])];
+      if (s.strips.empty() || s.strips.back().index != strip) {
+        s.strips.push_back(Strip{strip, static_cast<int32_t>(k), static_cast<int32_t>(k), 0.0f});
+      }
+      s.strips.back().end = static_cast<int32_t>(k) + 1;
+    }
   }
 
-  for (size_t begin = 0; begin < total;) {
-    const int64_t strip = s.sorted[begin].strip;
-    size_t end = begin + 1;
-    while (end < total && s.sorted[end].strip == strip) ++end;
-    Item* first = s.sorted.data() + begin;
-    Item* last = s.sorted.data() + end;
+  for (Strip& strip : s.strips) {
+    Item* first = s.sorted.data() + strip.begin;
+    Item* last = s.sorted.data() + strip.end;
     SortByLeftEdge(first, last);
-    float widest = 0.0f;
-    for (const Item* it = first; it < last; ++it) widest = std::max(widest, it->hiX - it->loX);
-    s.strips.push_back(Strip{strip, static_cast<int32_t>(begin), static_cast<int32_t>(end), widest});
-    begin = end;
+    for (const Item* it = first; it < last; ++it) strip.widest = std::max(strip.widest, it->hiX - it->loX);
   }
+
 }
 
 // Pass 3.
@@ -335,7 +375,7 @@ void FindHits(Buffers& s) {
     for (int32_t i = strip.begin; i < strip.end; ++i) {
       const Item& a = items[i];
       for (int32_t j = i + 1; j < strip.end && items[j].loX <= a.hiX; ++j) {
-        if (OverlapY(a, items[j])) Consider(s, a.body, items[j].body);
+        if (OverlapY(a, items[j])) ConsiderItems(s, i, j);
       }
     }
     // With the strip above: the two runs merged by left edge, each box
@@ -345,15 +385,17 @@ void FindHits(Buffers& s) {
     int32_t i = strip.begin, j = above.begin;
     while (i < strip.end && j < above.end) {
       if (items[i].loX <= items[j].loX) {
-        const Item& a = items[i++];
+        const Item& a = items[i];
         for (int32_t m = j; m < above.end && items[m].loX <= a.hiX; ++m) {
-          if (OverlapY(a, items[m])) Consider(s, a.body, items[m].body);
+          if (OverlapY(a, items[m])) ConsiderItems(s, i, m);
         }
+        ++i;
       } else {
-        const Item& b = items[j++];
+        const Item& b = items[j];
         for (int32_t m = i; m < strip.end && items[m].loX <= b.hiX; ++m) {
-          if (OverlapY(b, items[m])) Consider(s, b.body, items[m].body);
+          if (OverlapY(b, items[m])) ConsiderItems(s, j, m);
         }
+        ++j;
       }
     }
   }
@@ -374,7 +416,7 @@ void FindHits(Buffers& s) {
     const double top = (a.hiY + 0.5 * height) * perHeight;
     const int64_t first = Floor(std::min(std::max(bottom, -1e16), 1e16));
     const int64_t last = Floor(std::min(std::max(top, -1e16), 1e16));
-    const Item box{a.loX, a.hiX, a.loY, a.hiY, i, 0};
+    const Item box{a.loX, a.hiX, a.loY, a.hiY, i, 0, 0, false};
     for (auto strip = std::lower_bound(s.strips.begin(), s.strips.end(), first, byIndex);
          strip != s.strips.end() && strip->index <= last; ++strip) {
       // Any box that reaches a's left edge starts at most the strip's widest
@@ -458,10 +500,21 @@ void KeepOrder(Buffers& s) {
 
 constexpr int32_t kErased = 0;  // the state of a record pass 4 erased
 
+// The object's number and active flag, read once per search.
+void ReadFields(Buffers& s, int32_t place) {
+  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
+  if (body.fieldsRead) return;
+  const GameObject* o = body.object;
+  body.number = o->objectNumber;
+  body.activeOne = o->m_IsActive == 1;
+  body.fieldsRead = true;
+}
+
 // Pass 1; false when an object is listed twice. The objects' own fields
-// are read later, only for the bodies the records and hits name
-// (ReadFields).
-bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell) {
+// are read here when records are many (most bodies are in some record),
+// else later, only for the bodies the records and hits name.
+bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell,
+                bool withFields) {
   const size_t n = live.size();
   uint32_t bits = 4;
   while ((size_t{1} << bits) < 2 * n && bits < 30) ++bits;
@@ -472,12 +525,19 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
   s.reach.resize(n);
   int32_t place = 0;
   const float dt = std::fabs(s.dt);
-  // The object's pointers are fetched sixteen objects ahead, its components
-  // eight ahead (their addresses have arrived by then).
+  // The object's pointers (and fields) are fetched sixteen objects ahead,
+  // its components eight ahead (their addresses have arrived by then).
   constexpr size_t kObjectsAhead = 16;
   constexpr size_t kPartsAhead = 8;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kObjectsAhead < n) Fetch(&live[i + kObjectsAhead]->collider);
+    if (i + kObjectsAhead < n) {
+      const GameObject* q = live[i + kObjectsAhead];
+      Fetch(&q->collider);
+      if (withFields) {
+        Fetch(&q->objectNumber);
+        Fetch(&q->m_IsActive);
+      }
+    }
     if (i + kPartsAhead < n) {
       const GameObject* q = live[i + kPartsAhead];
       if (q->rigidBody && q->collider && q->transform) {
@@ -496,9 +556,15 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
     body.isStatic = o->rigidBody->IsStatic();
     PairTestBody& shape = s.shapes[static_cast<size_t>(place)];
     shape = PairTestBodyOf(*o->collider, *o->transform, *o->rigidBody);
-    if (!oneCell) grid.CellOf(shape.position, body.gridX, body.gridY);
+    if (!oneCell) {
+      int32_t x = 0, y = 0;
+      grid.CellOf(shape.position, x, y);
+      body.gridX = static_cast<int16_t>(x);  // the grid has at most 2048 columns and rows
+      body.gridY = static_cast<int16_t>(y);
+    }
     Reach& reach = s.reach[static_cast<size_t>(place)];
     reach.wild = !ReachOf(shape, dt, reach);
+    if (withFields) ReadFields(s, place);
     // An object listed twice is tested twice by the grid; leave it to the grid.
     if (!Insert(s, place)) return false;
     ++place;
@@ -507,17 +573,6 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
   s.shapes.resize(static_cast<size_t>(place));
   s.reach.resize(static_cast<size_t>(place));
   return true;
-}
-
-// The object's number, active flag and layer, read once per search.
-void ReadFields(Buffers& s, int32_t place) {
-  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
-  if (body.fieldsRead) return;
-  const GameObject* o = body.object;
-  body.number = o->objectNumber;
-  body.active = o->m_IsActive;
-  body.layer = o->m_Layer;
-  body.fieldsRead = true;
 }
 
 }  // namespace
@@ -537,7 +592,9 @@ const PairSearchBodies* SearchPairsWithSweep() {
   }
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
   const bool oneCell = grid.Columns() == 1 && grid.Rows() == 1;
-  if (!ListBodies(s, FactoryInstance->liveObjects, grid, oneCell)) {
+  const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
+  const bool fieldsFirst = 4 * CollisionPairMap.size() >= live.size();
+  if (!ListBodies(s, live, grid, oneCell, fieldsFirst)) {
     s.previous.clear();
     s.order.clear();
     s.stats.usedGrid = true;
@@ -565,7 +622,7 @@ const PairSearchBodies* SearchPairsWithSweep() {
   constexpr size_t kRecordsAhead = 8;
   for (size_t k = 0; k < entries.size(); ++k) {
     CollisionPairEntry& e = entries[k];
-    if (k + kRecordsAhead < entries.size()) {
+    if (!fieldsFirst && k + kRecordsAhead < entries.size()) {
       // The fields of objects a few records on, which ReadFields takes.
       const Collision2D& ahead = entries[k + kRecordsAhead].record;
       Fetch(&ahead.objectA->objectNumber);

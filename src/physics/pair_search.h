@@ -26,17 +26,16 @@ class GameObject;
 
 // What the sweep search read of one body it listed. The contact manager's
 // walk right after the search reads these in place of the objects' own
-// fields; nothing changes the objects in between. The object's number,
-// active flag and layer are read only for bodies that some record names.
+// fields; nothing changes the objects in between. The object's number and
+// active flag are read only for bodies that some record names.
 struct PairSearchBody {
   GameObject* object = nullptr;
-  int64_t number = 0;   // objectNumber
-  int32_t active = 0;   // m_IsActive
-  int32_t layer = 0;    // m_Layer
-  int32_t gridX = 0;    // the grid search's cell
-  int32_t gridY = 0;
+  int64_t number = 0;        // objectNumber
+  int16_t gridX = 0;         // the grid search's cell
+  int16_t gridY = 0;
+  bool activeOne = false;    // m_IsActive is exactly 1
   bool isStatic = false;
-  bool fieldsRead = false;
+  bool fieldsRead = false;   // number and activeOne were read
 };
 
 // The bodies of the last sweep search, in live-list order (a body's place is
