@@ -5,8 +5,7 @@
 #include <new>
 
 namespace {
-constexpr int kBlockSizes[BlockAllocator::kBlockSizeCount] = {16,  32,  64,  96,  128, 160, 192,
-                                                              224, 256, 320, 384, 448, 512, 640};
+constexpr const int* kBlockSizes = BlockAllocator::kBlockSizes;
 
 // From every request size 1 .. 640 to the smallest class that holds it.
 struct SizeMap {

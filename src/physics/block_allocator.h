@@ -15,6 +15,17 @@ class BlockAllocator {
   static constexpr int kBlockSizeCount = 14;
   static constexpr int kChunkArrayIncrement = 128;
 
+  static constexpr int kBlockSizes[kBlockSizeCount] = {16,  32,  64,  96,  128, 160, 192,
+                                                       224, 256, 320, 384, 448, 512, 640};
+  // The block size of the smallest class that holds `size` bytes (1 to
+  // 640): blocks of one chunk lie this far apart.
+  static constexpr int BlockSizeFor(int size) {
+    for (int block : kBlockSizes) {
+      if (size <= block) return block;
+    }
+    return size;
+  }
+
   BlockAllocator();
   ~BlockAllocator();
   BlockAllocator(const BlockAllocator&) = delete;

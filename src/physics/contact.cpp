@@ -88,9 +88,11 @@ uint64_t StoreGeneration() { return FactoryInstance ? FactoryInstance->generatio
 // A's behaviours, then B's. False when a callback destroyed objects (a scene
 // load): the contact and its objects may be gone, so nothing more is touched.
 bool TellBoth(Contact& c, Event event) {
-  const bool trigger = c.IsTriggerPair();
   GameObject* a = c.objectA;
   GameObject* b = c.objectB;
+  // Nobody to tell (most bodies have no behaviour): nothing runs.
+  if (a->behaviours.empty() && b->behaviours.empty()) return true;
+  const bool trigger = c.IsTriggerPair();
   const uint64_t generation = StoreGeneration();
   Tell(a, b, trigger, event);
   if (StoreGeneration() != generation) return false;
@@ -152,21 +154,6 @@ void CircleContact::Evaluate(Manifold& manifold, const Transform& xfA, const Tra
                  static_cast<const CircleCollider2D&>(*objectB->collider), xfB);
 }
 
-bool Contact::IsTriggerPair() const {
-  return (objectA->collider && objectA->collider->IsTrigger()) ||
-         (objectB->collider && objectB->collider->IsTrigger());
-}
-
-bool TestOverlap(const GameObject& a, const GameObject& b) {
-  if (a.m_IsActive == 0 || b.m_IsActive == 0) return false;
-  if (!a.collider || !b.collider) return false;
-  const Vec2 d1 = b.collider->min - a.collider->max;
-  const Vec2 d2 = a.collider->min - b.collider->max;
-  if (d1.x > 0.0f || d1.y > 0.0f) return false;
-  if (d2.x > 0.0f || d2.y > 0.0f) return false;
-  return true;
-}
-
 void Contact::Update() {
   const bool wasTouching = IsTouching();
   const bool trigger = IsTriggerPair();
@@ -175,7 +162,20 @@ void Contact::Update() {
     touching = TestOverlap(*objectA, *objectB);
     manifold.pointCount = 0;
   } else if (objectA->transform && objectB->transform && objectA->collider && objectB->collider) {
-    Evaluate(manifold, *objectA->transform, *objectB->transform);
+    // The kind's own Evaluate, called directly.
+    const Transform& xfA = *objectA->transform;
+    const Transform& xfB = *objectB->transform;
+    switch (kind) {
+      case kPolygonKind:
+        static_cast<PolygonContact*>(this)->PolygonContact::Evaluate(manifold, xfA, xfB);
+        break;
+      case kPolygonAndCircleKind:
+        static_cast<PolygonAndCircleContact*>(this)->PolygonAndCircleContact::Evaluate(manifold, xfA, xfB);
+        break;
+      default:
+        static_cast<CircleContact*>(this)->CircleContact::Evaluate(manifold, xfA, xfB);
+        break;
+    }
     touching = manifold.pointCount > 0;
   } else {
     manifold.pointCount = 0;  // a shape or transform was taken away since the contact was made
@@ -197,4 +197,36 @@ void Contact::Update() {
 void Contact::SendSeparationExit() {
   if (began != 1) return;
   if (TellBoth(*this, Event::kExit)) began = 0;
+}
+
+void QuietBoxContacts::Run() {
+  Manifold* manifolds[kGroup];
+  const BoxCollider2D* boxesA[kGroup];
+  const BoxCollider2D* boxesB[kGroup];
+  const Transform* transformsA[kGroup];
+  const Transform* transformsB[kGroup];
+  for (int k = 0; k < count_; ++k) {
+    Contact* c = pending_[k];
+    manifolds[k] = &c->manifold;
+    boxesA[k] = static_cast<const BoxCollider2D*>(c->objectA->collider);
+    boxesB[k] = static_cast<const BoxCollider2D*>(c->objectB->collider);
+    transformsA[k] = c->objectA->transform;
+    transformsB[k] = c->objectB->transform;
+  }
+  const unsigned done = CollideBoxPairs(count_, manifolds, boxesA, transformsA, boxesB, transformsB);
+  for (int k = 0; k < count_; ++k) {
+    Contact* c = pending_[k];
+    if (!(done & (1u << k))) CollidePolygons(c->manifold, *boxesA[k], *transformsA[k], *boxesB[k], *transformsB[k]);
+    // Update's flag changes; the enter it would send reaches nobody and so
+    // succeeds.
+    const bool wasTouching = c->IsTouching();
+    const bool touching = c->manifold.pointCount > 0;
+    if (touching) {
+      c->flags |= Contact::kTouchingFlag;
+    } else {
+      c->flags &= ~Contact::kTouchingFlag;
+    }
+    if (!wasTouching && touching) c->began = 1;
+  }
+  count_ = 0;
 }

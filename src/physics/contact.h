@@ -7,11 +7,13 @@
 
 #include <cstdint>
 
+#include "core/game_object.h"
+#include "physics/block_allocator.h"
+#include "physics/collider.h"
 #include "physics/manifold.h"
+#include "physics/narrow_phase.h"
 
-class GameObject;
 class Transform;
-class BlockAllocator;
 class Contact;
 
 struct ContactEdge {
@@ -24,6 +26,8 @@ struct ContactEdge {
 class Contact {
  public:
   enum Flags : uint32_t { kIslandFlag = 1, kTouchingFlag = 2 };
+  // Which of the three kinds below this contact is.
+  enum Kind : uint8_t { kPolygonKind = 0, kPolygonAndCircleKind = 1, kCircleKind = 2 };
 
   virtual void Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) {}
   virtual ~Contact() = default;
@@ -40,7 +44,10 @@ class Contact {
   // Both may load a scene through a callback; the contact manager checks the
   // Factory's generation afterwards and touches this contact no more.
   bool IsTouching() const { return (flags & kTouchingFlag) != 0; }
-  bool IsTriggerPair() const;
+  bool IsTriggerPair() const {
+    return (objectA->collider && objectA->collider->IsTrigger()) ||
+           (objectB->collider && objectB->collider->IsTrigger());
+  }
 
   uint8_t began = 0;
   uint32_t flags = 0;
@@ -54,21 +61,22 @@ class Contact {
   float friction = 0.0f;
   float restitution = 0.0f;
   float tangentSpeed = 0.0f;
+  uint8_t kind = kPolygonKind;
 
  protected:
-  Contact(GameObject* a, GameObject* b) : objectA(a), objectB(b) {}
+  Contact(GameObject* a, GameObject* b, Kind k) : objectA(a), objectB(b), kind(k) {}
 };
 
 class PolygonContact : public Contact {
  public:
-  PolygonContact(GameObject* a, GameObject* b) : Contact(a, b) {}
+  PolygonContact(GameObject* a, GameObject* b) : Contact(a, b, kPolygonKind) {}
   static Contact* Create(GameObject* a, GameObject* b, BlockAllocator* allocator);
   void Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) override;
 };
 
 class PolygonAndCircleContact : public Contact {
  public:
-  PolygonAndCircleContact(GameObject* a, GameObject* b) : Contact(a, b) {}
+  PolygonAndCircleContact(GameObject* a, GameObject* b) : Contact(a, b, kPolygonAndCircleKind) {}
   static Contact* Create(GameObject* a, GameObject* b, BlockAllocator* allocator);
   static void Destroy(Contact* contact, BlockAllocator* allocator);
   void Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) override;
@@ -76,12 +84,60 @@ class PolygonAndCircleContact : public Contact {
 
 class CircleContact : public Contact {
  public:
-  CircleContact(GameObject* a, GameObject* b) : Contact(a, b) {}
+  CircleContact(GameObject* a, GameObject* b) : Contact(a, b, kCircleKind) {}
   static Contact* Create(GameObject* a, GameObject* b, BlockAllocator* allocator);
   static void Destroy(Contact* contact, BlockAllocator* allocator);
   void Evaluate(Manifold& manifold, const Transform& xfA, const Transform& xfB) override;
 };
 
+// Every contact takes one block of the allocator's class for the largest
+// kind; blocks of a chunk lie this many bytes apart.
+constexpr int kContactBlockBytes = BlockAllocator::BlockSizeFor(static_cast<int>(
+    sizeof(CircleContact) > sizeof(PolygonContact) ? sizeof(CircleContact) : sizeof(PolygonContact)));
+
+// The collide pass's shortcut for contacts of two boxes whose objects have
+// no behaviours: with nobody to tell, an update changes only the contact
+// itself, so a few such contacts in a row can be evaluated together
+// (CollideBoxPairs) and their touching flags set afterwards, in list order,
+// exactly as Update would. The pass flushes the group before it updates any
+// other contact or sends a separation exit.
+class QuietBoxContacts {
+ public:
+  static constexpr int kGroup = kBoxPairGroup;
+  // Whether Update of `c` would evaluate two boxes and tell nobody.
+  static bool Takes(const Contact& c) {
+    const GameObject* a = c.objectA;
+    const GameObject* b = c.objectB;
+    if (c.kind != Contact::kPolygonKind || !a->behaviours.empty() || !b->behaviours.empty()) return false;
+    if (!a->transform || !b->transform || !a->collider || !b->collider) return false;
+    return a->collider->IsBox() && b->collider->IsBox() && !a->collider->IsTrigger() && !b->collider->IsTrigger();
+  }
+  // Queues a contact that Takes admits; the group runs when full.
+  void Add(Contact* c) {
+    pending_[count_++] = c;
+    if (count_ == kGroup) Flush();
+  }
+  // Evaluates the queued contacts and sets their flags, in order.
+  void Flush() {
+    if (count_ > 0) Run();
+  }
+
+ private:
+  void Run();
+  Contact* pending_[kGroup] = {};
+  int count_ = 0;
+};
+
 // True when both objects are active and their collider boxes overlap
 // (boxes that only share an edge overlap).
-bool TestOverlap(const GameObject& a, const GameObject& b);
+inline bool TestOverlap(const GameObject& a, const GameObject& b) {
+  if (a.m_IsActive == 0 || b.m_IsActive == 0) return false;
+  const Collider2D* ca = a.collider;
+  const Collider2D* cb = b.collider;
+  if (!ca || !cb) return false;
+  const Vec2 d1 = cb->min - ca->max;
+  const Vec2 d2 = ca->min - cb->max;
+  if (d1.x > 0.0f || d1.y > 0.0f) return false;
+  if (d2.x > 0.0f || d2.y > 0.0f) return false;
+  return true;
+}

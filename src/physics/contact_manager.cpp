@@ -1,9 +1,10 @@
 #include "physics/contact_manager.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/factory.h"
+#include "core/transform.h"
 #include "physics/broad_phase.h"
 #include "physics/collider.h"
 #include "physics/contact.h"
@@ -101,29 +102,83 @@ bool ContactManager::Connect(GameObject* a, GameObject* b) {
 
 namespace {
 bool Moving(const GameObject& o) { return o.m_IsActive != 0 && o.rigidBody && !o.rigidBody->IsStatic(); }
+
+// The collide pass reads, for each contact, the contact, a few fields of
+// both objects and their colliders, transforms and bodies: memory spread over
+// the heap. It asks for it some contacts ahead, so it is on its way when the
+// pass gets there.
+inline void Fetch(const void* p) { __builtin_prefetch(p); }
+inline void FetchBytes(const void* start, size_t bytes) {
+  const char* p = static_cast<const char*>(start);
+  for (size_t at = 0; at < bytes; at += 64) Fetch(p + at);
+  Fetch(p + bytes - 1);
+}
+inline void FetchObject(const GameObject* o) {
+  Fetch(&o->m_IsActive);
+  Fetch(&o->rigidBody);  // with collider and transform
+  FetchBytes(&o->behaviours, sizeof o->behaviours);
+}
+inline void FetchParts(const GameObject* o) {
+  if (o->collider) FetchBytes(o->collider, sizeof(BoxCollider2D));
+  if (o->transform) Fetch(&o->transform->position);
+  if (o->rigidBody) Fetch(&o->rigidBody->m_BodyType);
+}
+// The walk asks for the contact kContactAhead links on, the objects of the
+// one kObjectAhead on and the parts of the next. Contacts come from
+// consecutive blocks of the allocator and the newest stand first, so the
+// list mostly runs down through memory: the blocks kBlocksAhead below are
+// asked for as well, which needs no walk along the links.
+constexpr int kContactAhead = 3;
+constexpr int kObjectAhead = 2;
+constexpr int kBlocksAhead = 8;
 }  // namespace
 
 bool ContactManager::Collide() {
   const uint64_t generation = FactoryInstance ? FactoryInstance->generation : 0;
+  // Updates of contacts that tell nobody, waiting to be done as a group.
+  QuietBoxContacts quiet;
   Contact* c = contactList;
   while (c) {
     Contact* next = c->next;
+    {
+      FetchBytes(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(c) - kBlocksAhead * kContactBlockBytes),
+                 sizeof(PolygonContact));
+      Contact* ahead[kContactAhead + 1] = {c, next};
+      for (int k = 2; k <= kContactAhead; ++k) ahead[k] = ahead[k - 1] ? ahead[k - 1]->next : nullptr;
+      if (const Contact* far = ahead[kContactAhead]) FetchBytes(far, sizeof(PolygonContact));
+      if (const Contact* near = ahead[kObjectAhead]) {
+        FetchObject(near->objectA);
+        FetchObject(near->objectB);
+      }
+      if (next) {
+        FetchParts(next->objectA);
+        FetchParts(next->objectB);
+      }
+    }
     if (!Moving(*c->objectA) && !Moving(*c->objectB)) {
       c = next;
       continue;
     }
     if (TestOverlap(*c->objectA, *c->objectB)) {
+      if (QuietBoxContacts::Takes(*c)) {
+        quiet.Add(c);
+        c = next;
+        continue;
+      }
+      quiet.Flush();
       c->Update();
       // A callback that loaded a scene has destroyed the objects and
       // contacts this walk would visit next.
       if (FactoryInstance && FactoryInstance->generation != generation) return false;
     } else {
+      quiet.Flush();
       c->SendSeparationExit();
       if (FactoryInstance && FactoryInstance->generation != generation) return false;
       Destroy(c);
     }
     c = next;
   }
+  quiet.Flush();
   return true;
 }
 

@@ -14,8 +14,26 @@ void CollideCircles(Manifold& manifold, const CircleCollider2D& circleA, const T
                     const CircleCollider2D& circleB, const Transform& xfB);
 void CollidePolygonAndCircle(Manifold& manifold, const BoxCollider2D& box, const Transform& xfA,
                              const CircleCollider2D& circle, const Transform& xfB);
+// Boxes of four vertices (every box) take a path written for four; any
+// other vertex count takes the general one. Both give the same bits.
 void CollidePolygons(Manifold& manifold, const BoxCollider2D& boxA, const Transform& xfA, const BoxCollider2D& boxB,
                      const Transform& xfB);
+// The general form for any vertex count, kept to check the four-vertex path.
+void CollidePolygonsReference(Manifold& manifold, const BoxCollider2D& boxA, const Transform& xfA,
+                              const BoxCollider2D& boxB, const Transform& xfB);
+
+// How many box pairs CollideBoxPairs takes at once.
+constexpr int kBoxPairGroup = 4;
+
+// CollidePolygons for up to kBoxPairGroup pairs at once (pair k: manifolds[k],
+// boxesA[k] in transformsA[k], boxesB[k] in transformsB[k]). Returns a bit
+// per pair it filled in, with the very bits CollidePolygons would give; the
+// pairs it leaves alone (a box not in the form its bounds update gives it, a
+// turned transform, a coordinate beyond 2^100) are the caller's to give to
+// CollidePolygons. The pairs must not share a manifold.
+unsigned CollideBoxPairs(int count, Manifold* const manifolds[], const BoxCollider2D* const boxesA[],
+                         const Transform* const transformsA[], const BoxCollider2D* const boxesB[],
+                         const Transform* const transformsB[]);
 
 // Helpers of CollidePolygons, exposed for tests.
 float FindMaxSeparation(int& edgeIndex, const BoxCollider2D& poly1, const Transform& xf1, const BoxCollider2D& poly2,

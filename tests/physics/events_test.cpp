@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <random>
+
 #include "physics/contact.h"
 #include "physics_fixture.h"
 
@@ -220,6 +224,158 @@ TEST_F(ContactEventsSceneLoad, CallbackThatDestroysObjectsEndsTheStepSafely) {
   EXPECT_TRUE(log.empty());
   Step(3);  // the world goes on with what is left
   EXPECT_LT(door->transform->position.y, 0.99f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Does nothing; on every object it makes every contact tell somebody.
+class Listener : public MonoBehaviour {
+  MW_BEHAVIOUR(Listener)
+
+ public:
+  Listener() : MonoBehaviour("Listener") {}
+};
+
+// While it rests on something, moves another box a little: a callback that
+// changes what contacts later in the list see.
+class Nudger : public MonoBehaviour {
+  MW_BEHAVIOUR(Nudger)
+
+ public:
+  Nudger() : MonoBehaviour("Nudger") {}
+  void OnCollisionStay(GameObject*) override {
+    victim->transform->position.x += 0.0005f;
+    victim->SyncBounds();
+  }
+  GameObject* victim = nullptr;
+};
+
+// Turns its own collider into a trigger and back every few callbacks.
+class Flipper : public MonoBehaviour {
+  MW_BEHAVIOUR(Flipper)
+
+ public:
+  Flipper() : MonoBehaviour("Flipper") {}
+  void OnCollisionStay(GameObject*) override { Flip(); }
+  void OnTriggerStay(GameObject*) override { Flip(); }
+
+ private:
+  void Flip() {
+    if (++calls % 7 == 0) owner->collider->m_IsTrigger ^= 1;
+  }
+  int calls = 0;
+};
+
+class QuietContacts : public PhysicsWorldFixture {
+ protected:
+  template <typename T>
+  static T* Attach(GameObject* o, const std::string& id) {
+    auto* b = new T();
+    b->owner = o;
+    b->id = id;
+    o->behaviours[id] = b;
+    return b;
+  }
+
+  // A pile of boxes of many sizes and a few circles falling into a bin
+  // with a trigger zone, a few objects listening, one nudging another box,
+  // one flipping its trigger flag, one box switched off half way; every
+  // step traced bit for bit: bodies, then contacts in list order.
+  std::vector<std::vector<std::string>> RunPile(bool everyoneListens) {
+    Factory* fixtureFactory = FactoryInstance;
+    PhysicsWorld* fixtureWorld = PhysicsWorldInstance;
+    FactoryInstance = new Factory();
+    PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
+    FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+    log.clear();
+
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<GameObject*> all;
+    all.push_back(MakeBox("Floor", Vec2(0, -0.5f), Vec2(14, 1), RigidBody2D::kStatic));
+    all.push_back(MakeBox("Left", Vec2(-7.5f, 5), Vec2(1, 12), RigidBody2D::kStatic));
+    all.push_back(MakeBox("Right", Vec2(7.5f, 5), Vec2(1, 12), RigidBody2D::kStatic));
+    all.push_back(MakeBox("Zone", Vec2(0, 1.5f), Vec2(3, 1), RigidBody2D::kStatic, 1.0f, "", true));
+    for (int i = 0; i < 48; ++i) {
+      const Vec2 at(-6.0f + 12.0f * unit(random), 0.6f + 0.9f * static_cast<float>(i / 6) + 0.2f * unit(random));
+      const std::string name = "B" + std::to_string(i);
+      if (i % 9 == 4) {
+        all.push_back(MakeObject(name, at, RigidBody2D::kDynamic, 1.0f, Circle(0.2f + 0.3f * unit(random))));
+      } else {
+        all.push_back(MakeBox(name, at, Vec2(0.3f + 1.2f * unit(random), 0.3f + 0.9f * unit(random)),
+                              RigidBody2D::kDynamic));
+      }
+    }
+    for (const char* name : {"B0", "B7", "B13", "B30", "Zone"}) {
+      for (GameObject* o : all) {
+        if (o->gameObjectName == name) Record(o, "R");
+      }
+    }
+    Attach<Nudger>(all[4 + 10], "N")->victim = all[4 + 11];
+    Attach<Flipper>(all[4 + 20], "F");
+    if (everyoneListens) {
+      for (GameObject* o : all) Attach<Listener>(o, "L");
+    }
+
+    std::vector<std::vector<std::string>> trace;
+    for (int step = 0; step < 150; ++step) {
+      if (step == 70) all[4 + 25]->m_IsActive = 0;
+      Step();
+      std::vector<std::string> lines;
+      char line[256];
+      for (GameObject* o : all) {
+        uint32_t bits[4];
+        std::memcpy(&bits[0], &o->transform->position, 8);
+        std::memcpy(&bits[2], &o->rigidBody->velocity, 8);
+        std::snprintf(line, sizeof line, "%s %08x %08x %08x %08x", o->gameObjectName.c_str(), bits[0], bits[1], bits[2],
+                      bits[3]);
+        lines.push_back(line);
+      }
+      for (Contact* c = PhysicsWorldInstance->contactManager.contactList; c; c = c->next) {
+        std::string text = c->objectA->gameObjectName + "-" + c->objectB->gameObjectName + " flags " +
+                           std::to_string(c->flags & Contact::kTouchingFlag) + " began " + std::to_string(c->began);
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&c->manifold);
+        for (size_t k = 0; k < sizeof c->manifold; ++k) {
+          std::snprintf(line, sizeof line, "%02x", bytes[k]);
+          text += line;
+        }
+        lines.push_back(text);
+      }
+      for (const std::string& event : log) lines.push_back(event);
+      log.clear();
+      trace.push_back(lines);
+    }
+
+    delete FactoryInstance;
+    delete PhysicsWorldInstance;
+    FactoryInstance = fixtureFactory;
+    PhysicsWorldInstance = fixtureWorld;
+    return trace;
+  }
+};
+
+TEST_F(QuietContacts, ContactsThatTellNobodyEndAsThoseThatTellSomebody) {
+  const auto quiet = RunPile(false);
+  const auto listened = RunPile(true);
+  ASSERT_EQ(quiet.size(), listened.size());
+  size_t events = 0, contacts = 0;
+  for (size_t step = 0; step < quiet.size(); ++step) {
+    ASSERT_EQ(quiet[step].size(), listened[step].size()) << "step " << step;
+    for (size_t k = 0; k < quiet[step].size(); ++k) {
+      ASSERT_EQ(quiet[step][k], listened[step][k]) << "step " << step << ", line " << k;
+    }
+    for (const std::string& line : quiet[step]) {
+      events += line.find(":R:") != std::string::npos;
+      contacts += line.find(" began ") != std::string::npos;
+    }
+  }
+  // The pile settles into many contacts and the listeners hear plenty.
+  EXPECT_GT(contacts, 150u * 40u);
+  EXPECT_GT(events, 500u);
 }
 
 }  // namespace
