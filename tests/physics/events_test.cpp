@@ -350,7 +350,8 @@ class QuietContacts : public PhysicsWorldFixture {
       trace.push_back(lines);
     }
 
-    delete FactoryInstance;
+    delete FactoryInstance;  // ends the objects' contacts through the world first
+    FactoryInstance = nullptr;
     delete PhysicsWorldInstance;
     FactoryInstance = fixtureFactory;
     PhysicsWorldInstance = fixtureWorld;
