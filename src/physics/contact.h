@@ -2,7 +2,8 @@
 // manifold from step to step, knows whether the shapes touch, and turns
 // changes of that into the collision or trigger callbacks of both objects'
 // behaviours. Contacts live in the world's BlockAllocator; the contact
-// manager makes, updates and ends them.
+// manager makes, updates and ends them, evaluating the box contacts that
+// tell nobody a group at a time (QuietBoxContacts).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // The narrow phase: the manifold of two shapes from their colliders and
 // their Transforms (position, angle as stored, x scale). Each function first
 // clears the point count and leaves the point impulses alone, so they stay
-// attached to the point index from step to step.
+// attached to the point index from step to step. Box pairs have faster forms
+// (four vertices unrolled; four pairs side by side) that give the very bits
+// of the general form, which is kept for the tests to compare with.
 #pragma once
 
 #include "physics/manifold.h"
