@@ -55,14 +55,6 @@ bool EntryBefore(const CollisionPairEntry& e, const CollisionPairKey& key) {
   return e.record.objectB->Uid() < key.uidB;
 }
 
-bool KeyBefore(const CollisionPairKey& key, const CollisionPairEntry& e) {
-  if (key.numberA != e.numberA) return key.numberA < e.numberA;
-  if (key.numberB != e.numberB) return key.numberB < e.numberB;
-  const uint64_t uidA = e.record.objectA->Uid();
-  if (key.uidA != uidA) return key.uidA < uidA;
-  return key.uidB < e.record.objectB->Uid();
-}
-
 bool EntryBefore(const CollisionPairEntry& x, const CollisionPairEntry& y) {
   if (x.numberA != y.numberA) return x.numberA < y.numberA;
   if (x.numberB != y.numberB) return x.numberB < y.numberB;
@@ -76,16 +68,19 @@ bool EntryIs(const CollisionPairEntry& e, const CollisionPairKey& key) {
 }
 }  // namespace
 
-CollisionPairEntry* CollisionPairMapType::Find(const CollisionPairKey& key) {
+size_t CollisionPairMapType::IndexOf(const CollisionPairKey& key) const {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
                              [](const CollisionPairEntry& e, const CollisionPairKey& k) { return EntryBefore(e, k); });
-  if (it == entries_.end() || !EntryIs(*it, key)) return nullptr;
-  return &*it;
+  if (it == entries_.end() || !EntryIs(*it, key)) return entries_.size();
+  return static_cast<size_t>(it - entries_.begin());
 }
 
-size_t CollisionPairMapType::count(const CollisionPairKey& key) const {
-  return const_cast<CollisionPairMapType*>(this)->Find(key) ? 1 : 0;
+CollisionPairEntry* CollisionPairMapType::Find(const CollisionPairKey& key) {
+  const size_t index = IndexOf(key);
+  return index == entries_.size() ? nullptr : &entries_[index];
 }
+
+size_t CollisionPairMapType::count(const CollisionPairKey& key) const { return IndexOf(key) == entries_.size() ? 0 : 1; }
 
 void CollisionPairMapType::Add(const CollisionPairKey& key, GameObject* a, GameObject* b) {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), key,

@@ -58,14 +58,13 @@ struct CollisionPairEntry {
 
 // Key order of an entry against a key, and of two entries.
 bool EntryBefore(const CollisionPairEntry& e, const CollisionPairKey& key);
-bool KeyBefore(const CollisionPairKey& key, const CollisionPairEntry& e);
 bool EntryBefore(const CollisionPairEntry& x, const CollisionPairEntry& y);
 
 // The pair map: its entries in one array in key order, so the walks of every
 // step run straight through memory and a record costs no allocation of its
 // own. Single records are found by halving and added or removed in place;
-// the sweep search rewrites the array in one pass (Entries()), keeping the
-// order.
+// the sweep search updates the array in a pass or two (MutableEntries()),
+// keeping the order.
 class CollisionPairMapType {
  public:
   using Entries = std::vector<CollisionPairEntry>;
@@ -94,6 +93,9 @@ class CollisionPairMapType {
   Entries& MutableEntries() { return entries_; }
 
  private:
+  // The index of the entry under `key`, or size() when there is none.
+  size_t IndexOf(const CollisionPairKey& key) const;
+
   Entries entries_;
 };
 extern CollisionPairMapType CollisionPairMap;

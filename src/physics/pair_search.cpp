@@ -64,6 +64,8 @@ struct Buffers {
   std::vector<Reach> reach;
   std::vector<int32_t> table;  // places by a hash of the object's address; -1 free
   uint32_t tableBits = 0;
+  bool tableFilled = false;    // filled only when something must be looked up
+  bool sameBodies = false;     // the same objects in the same places as the last search
   std::vector<GameObject*> previous;  // the last search's objects by place
   std::vector<int32_t> order;         // the last search's places by strip and left edge
   std::vector<int32_t> ordered;       // this search's places in that order
@@ -158,16 +160,6 @@ uint32_t HashOf(const GameObject* object, uint32_t bits) {
   return static_cast<uint32_t>(h >> (64 - bits));
 }
 
-// The place of `object` in this search, or -1.
-int32_t Lookup(const Buffers& s, const GameObject* object) {
-  const uint32_t mask = (1u << s.tableBits) - 1;
-  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
-    const int32_t place = s.table[h];
-    if (place < 0) return -1;
-    if (s.bodies[static_cast<size_t>(place)].object == object) return place;
-  }
-}
-
 // Files `place` under its object; false when the object has one already.
 bool Insert(Buffers& s, int32_t place) {
   const GameObject* object = s.bodies[static_cast<size_t>(place)].object;
@@ -179,6 +171,31 @@ bool Insert(Buffers& s, int32_t place) {
       return true;
     }
     if (s.bodies[static_cast<size_t>(there)].object == object) return false;
+  }
+}
+
+// Every body filed under its object; false when an object is listed twice.
+bool FillTable(Buffers& s) {
+  const size_t count = s.bodies.size();
+  uint32_t bits = 4;
+  while ((size_t{1} << bits) < 2 * count && bits < 30) ++bits;
+  s.tableBits = bits;
+  s.table.assign(size_t{1} << bits, -1);
+  s.tableFilled = true;
+  for (size_t i = 0; i < count; ++i) {
+    if (!Insert(s, static_cast<int32_t>(i))) return false;
+  }
+  return true;
+}
+
+// The place of `object` in this search, or -1.
+int32_t Lookup(Buffers& s, const GameObject* object) {
+  if (!s.tableFilled) FillTable(s);  // listed twice cannot be: that was ruled out before the search went on
+  const uint32_t mask = (1u << s.tableBits) - 1;
+  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
+    const int32_t place = s.table[h];
+    if (place < 0) return -1;
+    if (s.bodies[static_cast<size_t>(place)].object == object) return place;
   }
 }
 
@@ -456,7 +473,7 @@ void IndexHits(Buffers& s) {
 
 // The place of a record's object: the hint when it still names the object,
 // else the object's entry in the table; -1 when it is not listed.
-int32_t PlaceOf(const Buffers& s, int32_t hint, const GameObject* object) {
+int32_t PlaceOf(Buffers& s, int32_t hint, const GameObject* object) {
   if (hint >= 0 && static_cast<size_t>(hint) < s.bodies.size() && s.bodies[static_cast<size_t>(hint)].object == object) {
     return hint;
   }
@@ -467,9 +484,7 @@ int32_t PlaceOf(const Buffers& s, int32_t hint, const GameObject* object) {
 // are still listed where they were, then the new ones.
 void CarryOrder(Buffers& s) {
   const size_t count = s.bodies.size();
-  bool same = s.previous.size() == count;
-  for (size_t i = 0; same && i < count; ++i) same = s.previous[i] == s.bodies[i].object;
-  if (same && s.order.size() == count) {
+  if (s.sameBodies && s.order.size() == count) {
     s.ordered.swap(s.order);
     return;
   }
@@ -516,10 +531,8 @@ void ReadFields(Buffers& s, int32_t place) {
 bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell,
                 bool withFields) {
   const size_t n = live.size();
-  uint32_t bits = 4;
-  while ((size_t{1} << bits) < 2 * n && bits < 30) ++bits;
-  s.tableBits = bits;
-  s.table.assign(size_t{1} << bits, -1);
+  s.tableFilled = false;
+  bool same = true;
   s.bodies.resize(n);
   s.shapes.resize(n);
   s.reach.resize(n);
@@ -565,14 +578,17 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
     Reach& reach = s.reach[static_cast<size_t>(place)];
     reach.wild = !ReachOf(shape, dt, reach);
     if (withFields) ReadFields(s, place);
-    // An object listed twice is tested twice by the grid; leave it to the grid.
-    if (!Insert(s, place)) return false;
+    same = same && static_cast<size_t>(place) < s.previous.size() && s.previous[static_cast<size_t>(place)] == o;
     ++place;
   }
   s.bodies.resize(static_cast<size_t>(place));
   s.shapes.resize(static_cast<size_t>(place));
   s.reach.resize(static_cast<size_t>(place));
-  return true;
+  // The same objects as last time hold no object twice, as they did not
+  // then; any others are checked. An object listed twice is tested twice by
+  // the grid; leave it to the grid.
+  s.sameBodies = same && s.previous.size() == static_cast<size_t>(place);
+  return s.sameBodies || FillTable(s);
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 // Every body gets a box that holds whatever the shape test of the grid
 // search could reach within one step (its collider and transform boxes,
 // a circle's reach, grown by how far it moves in dt). Bodies whose boxes
-// overlap are found through a hash of cells about one body across, and
-// only those pairs are shape-tested; a pair the grid would test but whose
-// boxes are apart is a miss without a test. The grid's cells still decide
-// which pairs are tested at all and which object of a pair comes first, so
-// the map ends each search exactly as the grid search leaves it. Bodies much
-// larger than the rest, and those whose box is not finite, are paired from
-// a list of their own.
+// overlap are found by sweeping horizontal strips about one body high, each
+// kept in order by left edge from search to search, and only those pairs
+// are shape-tested; a pair the grid would test but whose boxes are apart is
+// a miss without a test. The grid's cells still decide which pairs are
+// tested at all and which object of a pair comes first, so the map ends
+// each search exactly as the grid search leaves it. Bodies much higher than
+// the rest, and those whose box is not finite, are paired from a list of
+// their own.
 //
 // Called by the contact manager through SearchPairs(); reads the Factory's
 // live list, the Timer's dt and the camera's view width, and reads each
@@ -27,7 +28,8 @@ class GameObject;
 // What the sweep search read of one body it listed. The contact manager's
 // walk right after the search reads these in place of the objects' own
 // fields; nothing changes the objects in between. The object's number and
-// active flag are read only for bodies that some record names.
+// active flag are read only for bodies that some record names (or for all
+// when records are many).
 struct PairSearchBody {
   GameObject* object = nullptr;
   int64_t number = 0;        // objectNumber

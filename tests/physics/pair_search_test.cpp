@@ -310,6 +310,29 @@ TEST_F(PairSearchComparison, InfiniteVelocityIsTestedLikeTheGrid) {
 
 // A pair recorded in both orders (its objects swapped cells between two
 // searches) gets one contact, however the walk over the records is cut up.
+// An object listed twice is tested twice by the grid, once against itself;
+// the sweep leaves such a search to the grid, also right after a search
+// that listed the same objects once.
+TEST_F(PairSearchComparison, ObjectListedTwiceIsLeftToTheGrid) {
+  MakeBox("Floor", Vec2(0, 0), Vec2(10, 1), RigidBody2D::kStatic);
+  GameObject* box = MakeBox("Box", Vec2(0, 0.9f), Vec2(1, 1), RigidBody2D::kDynamic);
+  ASSERT_NE(SearchPairsWithSweep(), nullptr);
+  std::vector<GameObject*>& live = FactoryInstance->liveObjects;
+  live.push_back(box);
+  CollisionPairMap.clear();
+  SearchPairsWithGrid();
+  std::vector<CollisionPairKey> grid;
+  for (const CollisionPairEntry& entry : CollisionPairMap) grid.push_back(entry.Key());
+  CollisionPairMap.clear();
+  EXPECT_EQ(SearchPairsWithSweep(), nullptr);
+  EXPECT_TRUE(LastPairSearchStats().usedGrid);
+  std::vector<CollisionPairKey> sweep;
+  for (const CollisionPairEntry& entry : CollisionPairMap) sweep.push_back(entry.Key());
+  EXPECT_EQ(grid, sweep);
+  EXPECT_EQ(grid.size(), 2u);  // the floor and the box, and the box and itself
+  live.pop_back();
+}
+
 using NewContacts = PhysicsWorldFixture;
 
 TEST_F(NewContacts, BothOrdersOfAPairGetOneContact) {
