@@ -365,8 +365,36 @@ bool WaveSolver::SolvePositions(int32_t iterations) {
   Arrange(positionRows_, positionWave_, positionCount_);
 
   Slot* slots = slots_;
-  const PositionRow* rows = positionWave_;
+  PositionRow* rows = positionWave_;
   const int32_t n = positionCount_;
+  // The rotated parts of PositionSolverManifold's points and normal depend
+  // only on the angles, which stay put: worked out once, with the same
+  // operations, into the arranged rows (local normal, local point and local
+  // points then hold them), so a pass only adds the positions.
+  for (int32_t k = 0; k < n; ++k) {
+    PositionRow& r = rows[k];
+    const Rot& qA = slots[r.a].q;
+    const Rot& qB = slots[r.b].q;
+    switch (r.type) {
+      case Manifold::kCircles:
+        r.localPoint = Mul(qA, r.localPoint);
+        r.localPoints[0] = Mul(qB, r.localPoints[0]);
+        break;
+      case Manifold::kFaceA:
+        r.localNormal = Mul(qA, r.localNormal);
+        r.localPoint = Mul(qA, r.localPoint);
+        for (int32_t j = 0; j < r.pointCount; ++j) r.localPoints[j] = Mul(qB, r.localPoints[j]);
+        break;
+      case Manifold::kFaceB:
+        r.localNormal = Mul(qB, r.localNormal);
+        r.localPoint = Mul(qB, r.localPoint);
+        for (int32_t j = 0; j < r.pointCount; ++j) r.localPoints[j] = Mul(qA, r.localPoints[j]);
+        break;
+      default:
+        break;
+    }
+  }
+
   for (int32_t it = 0; it < iterations; ++it) {
     // As ContactSolver::SolvePositionConstraints. The least separation is
     // a minimum that starts at 0, so it never takes a NaN and the order it
@@ -380,18 +408,38 @@ bool WaveSolver::SolvePositions(int32_t iterations) {
       Vec2 cA = A.value;
       Vec2 cB = B.value;
       for (int32_t j = 0; j < r.pointCount; ++j) {
-        Xf xfA, xfB;
-        xfA.p = cA;
-        xfA.q = A.q;
-        xfB.p = cB;
-        xfB.q = B.q;
-        PositionSolverManifold psm;
-        psm.Compute(r, xfA, xfB, j);
-        const Vec2 normal = psm.normal;
-        minSeparation = std::min(minSeparation, psm.separation);
-        const float C =
-            std::max(-ContactSolver::kMaxLinearCorrection,
-                     std::min(ContactSolver::kBaumgarte * (psm.separation + ContactSolver::kLinearSlop), 0.0f));
+        // PositionSolverManifold::Compute with the rotations done.
+        Vec2 normal;
+        float separation = 0.0f;
+        switch (r.type) {
+          case Manifold::kCircles: {
+            const Vec2 pA = r.localPoint + cA;
+            const Vec2 pB = r.localPoints[0] + cB;
+            const Vec2 d = pB - pA;
+            normal = d.LengthSquared() > 0.0f ? Normalised(d) : Vec2(1.0f, 0.0f);
+            separation = Dot(d, normal) - r.radiusA - r.radiusB;
+            break;
+          }
+          case Manifold::kFaceA: {
+            const Vec2 plane = r.localPoint + cA;
+            const Vec2 clip = r.localPoints[j] + cB;
+            separation = Dot(clip - plane, r.localNormal) - r.radiusA - r.radiusB;
+            normal = r.localNormal;
+            break;
+          }
+          case Manifold::kFaceB: {
+            const Vec2 plane = r.localPoint + cB;
+            const Vec2 clip = r.localPoints[j] + cA;
+            separation = Dot(clip - plane, r.localNormal) - r.radiusA - r.radiusB;
+            normal = -r.localNormal;
+            break;
+          }
+          default:
+            break;
+        }
+        minSeparation = std::min(minSeparation, separation);
+        const float C = std::max(-ContactSolver::kMaxLinearCorrection,
+                                 std::min(ContactSolver::kBaumgarte * (separation + ContactSolver::kLinearSlop), 0.0f));
         const float K = mA + mB;
         const float impulse = K > 0.0f ? -C / K : 0.0f;
         const Vec2 P = normal * impulse;
