@@ -638,10 +638,11 @@ const PairSearchBodies* SearchPairsWithSweep() {
       Fetch(&ahead.objectB->objectNumber);
       Fetch(&ahead.objectB->m_IsActive);
     }
+    // (Written only when changed, so a map that stays the same is only read.)
     const int32_t ia = PlaceOf(s, e.bodyA, e.record.objectA);
     const int32_t ib = PlaceOf(s, e.bodyB, e.record.objectB);
-    e.bodyA = ia;
-    e.bodyB = ib;
+    if (e.bodyA != ia) e.bodyA = ia;
+    if (e.bodyB != ib) e.bodyB = ib;
     if (ia < 0 || ib < 0) continue;
     ReadFields(s, ia);
     ReadFields(s, ib);
@@ -654,15 +655,15 @@ const PairSearchBodies* SearchPairsWithSweep() {
     int32_t first = 0, second = 0;
     if (!GridOrder(s, ia, ib, first, second) || first != ia) continue;
     bool hit = false;
-    for (int32_t k = s.hitStart[static_cast<size_t>(ia)]; k < s.hitStart[static_cast<size_t>(ia) + 1]; ++k) {
-      if (s.hitSecond[static_cast<size_t>(k)] == ib) {
-        s.hitSecond[static_cast<size_t>(k)] = -1;
+    for (int32_t h = s.hitStart[static_cast<size_t>(ia)]; h < s.hitStart[static_cast<size_t>(ia) + 1]; ++h) {
+      if (s.hitSecond[static_cast<size_t>(h)] == ib) {
+        s.hitSecond[static_cast<size_t>(h)] = -1;
         hit = true;
         break;
       }
     }
     if (hit) {
-      e.record.state = Collision2D::kContinuing;
+      if (e.record.state != Collision2D::kContinuing) e.record.state = Collision2D::kContinuing;
     } else if (e.record.state == Collision2D::kEnded) {
       e.record.state = kErased;
       if (erased++ == 0) firstErased = k;
@@ -675,8 +676,8 @@ const PairSearchBodies* SearchPairsWithSweep() {
   // same key would have been tested above).
   s.added.clear();
   for (int32_t i = 0; i < count; ++i) {
-    for (int32_t k = s.hitStart[static_cast<size_t>(i)]; k < s.hitStart[static_cast<size_t>(i) + 1]; ++k) {
-      const int32_t j = s.hitSecond[static_cast<size_t>(k)];
+    for (int32_t h = s.hitStart[static_cast<size_t>(i)]; h < s.hitStart[static_cast<size_t>(i) + 1]; ++h) {
+      const int32_t j = s.hitSecond[static_cast<size_t>(h)];
       if (j < 0) continue;
       ReadFields(s, i);
       ReadFields(s, j);
