@@ -236,17 +236,7 @@ const PairSearchBodies* SearchPairs() {
 
 PairTestBody PairTestBodyOf(const GameObject& o) { return PairTestBodyOf(*o.collider, *o.transform, *o.rigidBody); }
 
-PairTestBody PairTestBodyOf(const Collider2D& c, const Transform& transform, const RigidBody2D& rigidBody) {
-  PairTestBody body;
-  body.centre = c.centre;
-  body.halfExtents = c.halfExtents;
-  body.min = c.min;
-  body.max = c.max;
-  body.position = transform.position;
-  body.velocity = rigidBody.velocity;
-  body.box = c.IsBox();
-  return body;
-}
+
 
 bool TestCollisionPair(const GameObject& a, const GameObject& b) {
   return TestCollisionPair(PairTestBodyOf(a), PairTestBodyOf(b), GameTime.dt);

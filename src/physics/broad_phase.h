@@ -14,12 +14,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/transform.h"
 #include "core/vec2.h"
+#include "physics/collider.h"
+#include "physics/rigid_body.h"
 
-class Collider2D;
 class GameObject;
-class RigidBody2D;
-class Transform;
 
 struct Collision2D {
   enum State : int32_t { kNew = 1, kContinuing = 2, kEnded = 3 };
@@ -164,7 +164,17 @@ struct PairTestBody {
   bool box = true;
 };
 PairTestBody PairTestBodyOf(const GameObject& o);
-PairTestBody PairTestBodyOf(const Collider2D& collider, const Transform& transform, const RigidBody2D& body);
+inline PairTestBody PairTestBodyOf(const Collider2D& collider, const Transform& transform, const RigidBody2D& body) {
+  PairTestBody shape;
+  shape.centre = collider.centre;
+  shape.halfExtents = collider.halfExtents;
+  shape.min = collider.min;
+  shape.max = collider.max;
+  shape.position = transform.position;
+  shape.velocity = body.velocity;
+  shape.box = collider.IsBox();
+  return shape;
+}
 
 // The shape test of two objects with bodies and colliders; true on a hit.
 // The objects' forms read the Timer's dt; the others take it.

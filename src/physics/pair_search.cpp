@@ -94,19 +94,9 @@ Buffers& Scratch() {
 
 inline void Fetch(const void* p) { __builtin_prefetch(p); }
 
-// Whether `count` floats from `values` are all finite: a float's exponent
-// bits are all ones only for an infinity or a NaN, and adding one to them
-// then carries into the top bit.
-template <size_t count>
-bool AllFinite(const void* values) {
-  uint32_t bits[count];
-  std::memcpy(bits, values, sizeof bits);
-  uint32_t carries = 0;
-  for (const uint32_t b : bits) carries |= (b & 0x7f800000u) + 0x00800000u;
-  return (carries & 0x80000000u) == 0;
-}
-static_assert(offsetof(PairTestBody, velocity) == 10 * sizeof(float), "the shape's floats come first");
-static_assert(offsetof(Reach, hiY) == 3 * sizeof(float), "the box's floats come first");
+// 0 for a finite x, else a NaN, which stays in any sum.
+inline float Spread(float x) { return x - x; }
+inline float Spread(const Vec2& v) { return Spread(v.x) + Spread(v.y); }
 
 // The box of everything the shape tests can reach from this body in one
 // step of `dt` (see the header); false when it is not finite.
@@ -114,7 +104,9 @@ bool ReachOf(const PairTestBody& c, float dt, Reach& out) {
   const Vec2& p = c.position;
   const Vec2& v = c.velocity;
   // Any value not finite makes the tests' outcome hard to bound.
-  if (!AllFinite<12>(&c)) return false;
+  if (Spread(c.centre) + Spread(c.halfExtents) + Spread(c.min) + Spread(c.max) + Spread(p) + Spread(v) != 0.0f) {
+    return false;
+  }
   const float hx = std::fabs(c.halfExtents.x);
   const float hy = std::fabs(c.halfExtents.y);
   const float travel = (std::fabs(v.x) + std::fabs(v.y)) * dt;
@@ -145,7 +137,7 @@ bool ReachOf(const PairTestBody& c, float dt, Reach& out) {
   out.hiX = hiX + growX;
   out.loY = loY - growY;
   out.hiY = hiY + growY;
-  return AllFinite<4>(&out);
+  return Spread(out.loX) + Spread(out.hiX) + Spread(out.loY) + Spread(out.hiY) == 0.0f;
 }
 
 bool Overlap(const Reach& a, const Reach& b) {
@@ -646,10 +638,11 @@ const PairSearchBodies* SearchPairsWithSweep() {
       Fetch(&ahead.objectB->objectNumber);
       Fetch(&ahead.objectB->m_IsActive);
     }
+    // (Written only when changed, so a map that stays the same is only read.)
     const int32_t ia = PlaceOf(s, e.bodyA, e.record.objectA);
     const int32_t ib = PlaceOf(s, e.bodyB, e.record.objectB);
-    e.bodyA = ia;
-    e.bodyB = ib;
+    if (e.bodyA != ia) e.bodyA = ia;
+    if (e.bodyB != ib) e.bodyB = ib;
     if (ia < 0 || ib < 0) continue;
     ReadFields(s, ia);
     ReadFields(s, ib);
@@ -662,15 +655,15 @@ const PairSearchBodies* SearchPairsWithSweep() {
     int32_t first = 0, second = 0;
     if (!GridOrder(s, ia, ib, first, second) || first != ia) continue;
     bool hit = false;
-    for (int32_t k = s.hitStart[static_cast<size_t>(ia)]; k < s.hitStart[static_cast<size_t>(ia) + 1]; ++k) {
-      if (s.hitSecond[static_cast<size_t>(k)] == ib) {
-        s.hitSecond[static_cast<size_t>(k)] = -1;
+    for (int32_t h = s.hitStart[static_cast<size_t>(ia)]; h < s.hitStart[static_cast<size_t>(ia) + 1]; ++h) {
+      if (s.hitSecond[static_cast<size_t>(h)] == ib) {
+        s.hitSecond[static_cast<size_t>(h)] = -1;
         hit = true;
         break;
       }
     }
     if (hit) {
-      e.record.state = Collision2D::kContinuing;
+      if (e.record.state != Collision2D::kContinuing) e.record.state = Collision2D::kContinuing;
     } else if (e.record.state == Collision2D::kEnded) {
       e.record.state = kErased;
       if (erased++ == 0) firstErased = k;
@@ -683,8 +676,8 @@ const PairSearchBodies* SearchPairsWithSweep() {
   // same key would have been tested above).
   s.added.clear();
   for (int32_t i = 0; i < count; ++i) {
-    for (int32_t k = s.hitStart[static_cast<size_t>(i)]; k < s.hitStart[static_cast<size_t>(i) + 1]; ++k) {
-      const int32_t j = s.hitSecond[static_cast<size_t>(k)];
+    for (int32_t h = s.hitStart[static_cast<size_t>(i)]; h < s.hitStart[static_cast<size_t>(i) + 1]; ++h) {
+      const int32_t j = s.hitSecond[static_cast<size_t>(h)];
       if (j < 0) continue;
       ReadFields(s, i);
       ReadFields(s, j);

@@ -28,8 +28,9 @@ struct SceneSettings {
   float viewWidth;
   int32_t cellSize;
   // Objects renumbered, copied (sharing their numbers), reordered in the
-  // live list, losing and regaining their bodies, changing body types, and
-  // tall or far-flung bodies among them.
+  // live list, losing and regaining their bodies, changing body types,
+  // active flags other than 0 and 1, and tall or far-flung bodies among
+  // them.
   bool churn = false;
 };
 
@@ -190,6 +191,7 @@ class PairSearchComparison : public PhysicsWorldFixture {
       if (o->rigidBody) o->rigidBody->SetBodyType(static_cast<int32_t>(random() % 3));
     }
     if (roll(3)) pick()->transform->position = Vec2(1e6f, -1e6f * static_cast<float>(random() % 2));
+    if (roll(4)) pick()->m_IsActive = 2;  // active, but not exactly 1: never paired
   }
 
   static bool MapIsInKeyOrder() {
