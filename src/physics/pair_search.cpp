@@ -340,12 +340,15 @@ void FillStrips(Buffers& s) {
   if (range <= 4 * total + 64) {
     s.counts.assign(range + 1, 0);
     for (const int64_t strip : s.itemStrips) ++s.counts[static_cast<size_t>(strip - lowest) + 1];
+    s.strips.resize(std::min<size_t>(range, total));
+    size_t used = 0;
     for (size_t b = 0; b < range; ++b) {
       s.counts[b + 1] += s.counts[b];
       if (s.counts[b + 1] > s.counts[b]) {
-        s.strips.push_back(Strip{lowest + static_cast<int64_t>(b), s.counts[b], s.counts[b + 1], 0.0f});
+        s.strips[used++] = Strip{lowest + static_cast<int64_t>(b), s.counts[b], s.counts[b + 1], 0.0f};
       }
     }
+    s.strips.resize(used);
     for (size_t k = 0; k < total; ++k) {
       s.sorted[static_cast<size_t>(s.counts[static_cast<size_t>(s.itemStrips[k] - lowest)]++)] = s.items[k];
     }
@@ -560,7 +563,7 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
     body.object = o;
     body.isStatic = o->rigidBody->IsStatic();
     PairTestBody& shape = s.shapes[static_cast<size_t>(place)];
-    shape = PairTestBodyOf(*o->collider, *o->transform, *o->rigidBody);
+    FillPairTestBody(*o->collider, *o->transform, *o->rigidBody, shape);
     if (!oneCell) {
       int32_t x = 0, y = 0;
       grid.CellOf(shape.position, x, y);
