@@ -234,7 +234,11 @@ const PairSearchBodies* SearchPairs() {
   return SearchPairsWithSweep();
 }
 
-PairTestBody PairTestBodyOf(const GameObject& o) { return PairTestBodyOf(*o.collider, *o.transform, *o.rigidBody); }
+PairTestBody PairTestBodyOf(const GameObject& o) {
+  PairTestBody shape;
+  FillPairTestBody(*o.collider, *o.transform, *o.rigidBody, shape);
+  return shape;
+}
 
 
 

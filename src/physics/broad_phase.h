@@ -164,8 +164,9 @@ struct PairTestBody {
   bool box = true;
 };
 PairTestBody PairTestBodyOf(const GameObject& o);
-inline PairTestBody PairTestBodyOf(const Collider2D& collider, const Transform& transform, const RigidBody2D& body) {
-  PairTestBody shape;
+// The same, written into `shape` field by field.
+inline void FillPairTestBody(const Collider2D& collider, const Transform& transform, const RigidBody2D& body,
+                             PairTestBody& shape) {
   shape.centre = collider.centre;
   shape.halfExtents = collider.halfExtents;
   shape.min = collider.min;
@@ -173,9 +174,7 @@ inline PairTestBody PairTestBodyOf(const Collider2D& collider, const Transform& 
   shape.position = transform.position;
   shape.velocity = body.velocity;
   shape.box = collider.IsBox();
-  return shape;
 }
-
 // The shape test of two objects with bodies and colliders; true on a hit.
 // The objects' forms read the Timer's dt; the others take it.
 bool TestCollisionPair(const GameObject& a, const GameObject& b);

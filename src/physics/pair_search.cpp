@@ -309,8 +309,9 @@ void FillStrips(Buffers& s) {
 
   // The items in the last search's order, each in the strip of its centre.
   // A body too far out for the strips' numbers is big too.
-  s.items.clear();
-  s.itemStrips.clear();
+  s.items.resize(s.ordered.size());
+  s.itemStrips.resize(s.ordered.size());
+  size_t total = 0;
   int64_t lowest = std::numeric_limits<int64_t>::max(), topmost = std::numeric_limits<int64_t>::min();
   for (const int32_t i : s.ordered) {
     Reach& r = s.reach[static_cast<size_t>(i)];
@@ -325,11 +326,22 @@ void FillStrips(Buffers& s) {
     lowest = std::min(lowest, strip);
     topmost = std::max(topmost, strip);
     const PairSearchBody& body = s.bodies[static_cast<size_t>(i)];
-    s.items.push_back(Item{r.loX, r.hiX, r.loY, r.hiY, i, body.gridX, body.gridY, body.isStatic});
-    s.itemStrips.push_back(strip);
+    // Field by field: a copy of a whole item built just before would wait
+    // for the stores it is made of.
+    Item& item = s.items[total];
+    item.loX = r.loX;
+    item.hiX = r.hiX;
+    item.loY = r.loY;
+    item.hiY = r.hiY;
+    item.body = i;
+    item.gridX = body.gridX;
+    item.gridY = body.gridY;
+    item.isStatic = body.isStatic;
+    s.itemStrips[total++] = strip;
   }
   s.stats.bigBodies = static_cast<int32_t>(s.bigBodies.size());
-  const size_t total = s.items.size();
+  s.items.resize(total);
+  s.itemStrips.resize(total);
   s.sorted.resize(total);
   s.strips.clear();
   if (total == 0) return;
@@ -340,12 +352,19 @@ void FillStrips(Buffers& s) {
   if (range <= 4 * total + 64) {
     s.counts.assign(range + 1, 0);
     for (const int64_t strip : s.itemStrips) ++s.counts[static_cast<size_t>(strip - lowest) + 1];
+    s.strips.resize(std::min<size_t>(range, total));
+    size_t used = 0;
     for (size_t b = 0; b < range; ++b) {
       s.counts[b + 1] += s.counts[b];
       if (s.counts[b + 1] > s.counts[b]) {
-        s.strips.push_back(Strip{lowest + static_cast<int64_t>(b), s.counts[b], s.counts[b + 1], 0.0f});
+        Strip& strip = s.strips[used++];
+        strip.index = lowest + static_cast<int64_t>(b);
+        strip.begin = s.counts[b];
+        strip.end = s.counts[b + 1];
+        strip.widest = 0.0f;
       }
     }
+    s.strips.resize(used);
     for (size_t k = 0; k < total; ++k) {
       s.sorted[static_cast<size_t>(s.counts[static_cast<size_t>(s.itemStrips[k] - lowest)]++)] = s.items[k];
     }
@@ -560,7 +579,7 @@ bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const Collisio
     body.object = o;
     body.isStatic = o->rigidBody->IsStatic();
     PairTestBody& shape = s.shapes[static_cast<size_t>(place)];
-    shape = PairTestBodyOf(*o->collider, *o->transform, *o->rigidBody);
+    FillPairTestBody(*o->collider, *o->transform, *o->rigidBody, shape);
     if (!oneCell) {
       int32_t x = 0, y = 0;
       grid.CellOf(shape.position, x, y);
