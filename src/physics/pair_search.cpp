@@ -305,7 +305,7 @@ void FillStrips(Buffers& s) {
   if (!(s.stripHeight >= needed && s.stripHeight <= needed * 1.25)) s.stripHeight = needed * 1.1;
   const double height = s.stripHeight;
   const double perHeight = 1.0 / height;
-  s.stats.cellSizeMilli = static_cast<int32_t>(std::min(height * 1000.0, 2e9));
+  s.stats.stripHeightMilli = static_cast<int32_t>(std::min(height * 1000.0, 2e9));
 
   // The items in the last search's order, each in the strip of its centre.
   // A body too far out for the strips' numbers is big too.

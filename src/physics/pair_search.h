@@ -67,7 +67,7 @@ struct PairSearchStats {
   int32_t candidates = 0;   // pairs whose boxes overlap
   int32_t hits = 0;         // pairs the shape test hit
   int32_t bigBodies = 0;    // bodies paired from their own list
-  int32_t cellSizeMilli = 0;
+  int32_t stripHeightMilli = 0;  // thousandths of a world unit
   bool usedGrid = false;    // fell back to the grid search
 };
 const PairSearchStats& LastPairSearchStats();
