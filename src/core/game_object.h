@@ -44,12 +44,6 @@ struct BodyState {
   uint32_t islandFlags = 0;
   float localCentreX = 0.0f, localCentreY = 0.0f;
   float angleRad = 0.0f;
-  // The pair search's note of which search last listed the body, and where.
-  uint64_t searchMark = 0;
-  int32_t searchEntry = -1;
-  // The contact manager's note that the body has a contact with the object
-  // whose pairs it is making.
-  uint64_t contactMark = 0;
   // The body's contacts again, oldest first (the edge list runs newest
   // first), in one array so the island search finds them without walking
   // the contacts' memory. Kept by the contact manager with the edge list.
