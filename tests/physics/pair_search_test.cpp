@@ -15,12 +15,6 @@
 namespace physics_test {
 namespace {
 
-uint32_t Bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
 struct SceneSettings {
   uint32_t seed;
   int bodies;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@
 #include "physics/rigid_body.h"
 
 namespace physics_test {
+
+// A float's bits, for traces that must match exactly.
+inline uint32_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
 
 // Appends "<object>:<event>:<other>" for every callback it receives.
 class Recorder : public MonoBehaviour {
