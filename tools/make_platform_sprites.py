@@ -21,17 +21,9 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import write_png  # noqa: E402  (the one PNG writer of our tools)
+from make_sprites import write_png, blank, clamp  # noqa: E402  (the one PNG writer of our tools, and its helpers)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Sprites")
-
-
-def blank(w, h):
-    return [[(0, 0, 0, 0) for _ in range(w)] for _ in range(h)]
-
-
-def clamp(v):
-    return max(0, min(255, int(v)))
 
 
 def slab(base, seed):

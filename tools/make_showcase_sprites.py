@@ -18,11 +18,7 @@ import sys
 sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_sprites import ROOT, blank, write_png  # noqa: E402
-
-
-def clamp(v):
-    return max(0, min(255, int(v)))
+from make_sprites import ROOT, blank, clamp, write_png  # noqa: E402
 
 
 def spark():

@@ -41,6 +41,11 @@ def blank(w, h, colour=(0, 0, 0, 0)):
     return [[colour for _ in range(w)] for _ in range(h)]
 
 
+def clamp(v):
+    """A channel value cut to 0..255 (truncated)."""
+    return max(0, min(255, int(v)))
+
+
 def floor_tile():
     rng = random.Random(7)
     w = h = 64
