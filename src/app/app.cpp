@@ -8,8 +8,8 @@
 
 #include "app/config.h"
 #include "app/systems.h"
-#include "core/factory.h"
 #include "core/camera_state.h"
+#include "core/factory.h"
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/log_window.h"
@@ -17,8 +17,8 @@
 #include "core/random.h"
 #include "core/timer.h"
 #include "editor/editor.h"
-#include "gameplay/main_window.h"
-#include "gameplay/pause_menu_controller.h"
+#include "gameplay/ui/main_window.h"
+#include "gameplay/ui/pause_menu_controller.h"
 
 namespace app {
 namespace {

@@ -7,9 +7,9 @@
 #include "core/camera_state.h"
 #include "core/globals.h"
 #include "core/timer.h"
-#include "gameplay/camera_regions.h"
-#include "gameplay/player_controller.h"
-#include "gameplay/player_facing.h"
+#include "gameplay/camera/camera_regions.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/player/player_facing.h"
 #include "gameplay_support.h"
 
 namespace gameplay_test {

@@ -1,4 +1,4 @@
-#include "gameplay/dda_stats.h"
+#include "gameplay/dda/dda_stats.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,13 +1,13 @@
 // The difficulty adjusters in the running game: their score against the
 // earlier runs and how they ease saw blades, balls and lasers.
-#include "gameplay/difficulty_adjusters.h"
+#include "gameplay/dda/difficulty_adjusters.h"
 
 #include <gtest/gtest.h>
 
 #include "core/timer.h"
-#include "gameplay/dda_stats.h"
-#include "gameplay/laser_hazard.h"
-#include "gameplay/platforms.h"
+#include "gameplay/dda/dda_stats.h"
+#include "gameplay/level/hazards/laser_hazard.h"
+#include "gameplay/level/platforms/platform_path_follow.h"
 #include "hazard_support.h"
 
 namespace hazard_test {

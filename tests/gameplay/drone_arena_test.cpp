@@ -9,9 +9,9 @@
 #include "audio/sound_system.h"
 #include "core/log_window.h"
 #include "core/timer.h"
-#include "gameplay/drone_ball.h"
-#include "gameplay/drone_timer.h"
-#include "gameplay/drone_timer_trigger.h"
+#include "gameplay/level/drone/drone_ball.h"
+#include "gameplay/level/drone/drone_timer.h"
+#include "gameplay/level/drone/drone_timer_trigger.h"
 #include "platform_support.h"
 #include "render/sprite_renderer.h"
 

@@ -7,11 +7,12 @@
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/handle.h"
+#include "core/mono_behaviour.h"
 #include "core/transform.h"
-#include "gameplay/player.h"
-#include "gameplay/player_controller.h"
-#include "gameplay/player_health.h"
-#include "gameplay/skill_controller_v2.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/player/player_health.h"
+#include "gameplay/player/skill_controller_v2.h"
+#include "render/sprite_renderer.h"
 #include "support/game_fixture.h"
 
 namespace hazard_test {

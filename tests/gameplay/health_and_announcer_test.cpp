@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/timer.h"
-#include "gameplay/announcer.h"
-#include "gameplay/health_tint.h"
+#include "gameplay/level/announcer.h"
+#include "gameplay/player/health_tint.h"
 #include "gameplay_support.h"
 #include "render/animator.h"
 #include "render/sprite_renderer.h"

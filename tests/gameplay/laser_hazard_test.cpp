@@ -1,6 +1,6 @@
 // The laser hazard in the running game: its fan of rays, what stops them,
 // the hits it deals, its on/off clock and its sounds.
-#include "gameplay/laser_hazard.h"
+#include "gameplay/level/hazards/laser_hazard.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "audio/audio_source.h"
 #include "audio/sound_system.h"
 #include "core/timer.h"
-#include "gameplay/dda_stats.h"
+#include "gameplay/dda/dda_stats.h"
 #include "hazard_support.h"
 
 namespace hazard_test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gameplay/scene_manager.h"
+#include "gameplay/level/scene_manager.h"
 #include "level_kit.h"
 
 namespace {

@@ -1,0 +1,6 @@
+// MovingPlatformBehaviourV2: kept as its settings until its behaviour is built.
+#pragma once
+
+#include "core/mono_behaviour.h"
+
+MW_PARAMETER_BEHAVIOUR(MovingPlatformBehaviourV2)

@@ -1,9 +1,0 @@
-#include "gameplay/text_trigger.h"
-
-#include "core/globals.h"
-#include "gameplay/scene_manager.h"
-
-void TextTriggerUIBehaviour::OnTriggerStay(GameObject* other) {
-  if (!other || other->m_TagString != "PLAYER" || CurrentSceneFile != "Level0.txt") return;
-  if (SceneManager* sequence = other->GetComponent<SceneManager>()) sequence->transitionRequest = true;
-}
