@@ -4,7 +4,7 @@
 # display is set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
   -DMARROWIN_TESTS=ON -DMARROWIN_SANITIZE=ON -DMARROWIN_FUZZ=ON -DMARROWIN_BENCH=ON
 cmake --build build-test -j"$jobs"
