@@ -17,8 +17,10 @@
 #include "core/factory.h"
 #include "core/globals.h"
 #include "core/input.h"
+#include "core/log_window.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "gameplay/player/time_slow.h"
 #include "gameplay/ui/main_menu_controller.h"
 #include "gameplay/ui/pause_menu_controller.h"
 #include "platform/platform.h"
@@ -458,11 +460,97 @@ TEST_F(PauseMenu, TheOpeningPressIsNotReadAgainAndJumpOnResumeCloses) {
   EXPECT_EQ(GameTime.timeScale, 1.0f);
 }
 
-TEST_F(PauseMenu, ClosingDuringSlowMotionLeavesTheTimeScaleAtOne) {
-  GameTime.timeScale = 0.1f;
+// The time slow run by its key ("q" unlocks it here, "l" runs it): closing
+// the menu sets the time scale to 1 and ends the slow with it, so the slow
+// does not come back on the next frame; the meter refills, and the key
+// starts a new slow later.
+TEST_F(PauseMenu, ClosingDuringSlowMotionEndsItAndTheMeterRefills) {
+  SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"));
+  ASSERT_NE(slow, nullptr);
+  Tap({"q"});
+  ASSERT_EQ(slow->Param("timeSlowLocked"), 0.0f);
+  RunFrames(15);
+  Tap({"l"});
+  ASSERT_TRUE(slow->slowMotionActive);
+  RunFrames(30);
+  ASSERT_EQ(GameTime.timeScale, 0.1f);
+  ASSERT_EQ(Fb().effect, 4);
+  const float drained = slow->meter;
+  ASSERT_LT(drained, slow->meterMax);
+
   Open();
   EXPECT_EQ(GameTime.timeScale, 0.0f);
+  RunFrames(5);
   Tap({"escape"});
+  EXPECT_EQ(GameTime.timeScale, 1.0f);
+  EXPECT_FALSE(slow->slowMotionActive);
+  for (int f = 0; f < 10; ++f) {
+    RunFrames(1);
+    EXPECT_EQ(GameTime.timeScale, 1.0f) << f;
+    EXPECT_EQ(Fb().effect, 0) << f;
+  }
+  EXPECT_FALSE(slow->slowMotionActive);
+  EXPECT_GT(slow->meter, drained);  // refilling, no longer draining
+  Tap({"l"});
+  EXPECT_TRUE(slow->slowMotionActive);
+  EXPECT_EQ(GameTime.timeScale, 0.1f);
+}
+
+// Without one of its prefabs the menu cannot open: the opening is undone
+// (what it made is gone, the time scale and the post effect are what they
+// were, here in slow motion) and said once; the game runs on.
+class PauseMenuWithoutItsPage : public MenuRun {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(data.Path("Resources/Prefabs/HowToPlay.PREFAB"));
+    StartAt("Level0.txt");
+    RunFrames(30);
+  }
+};
+
+TEST_F(PauseMenuWithoutItsPage, AnOpeningWhosePrefabsCannotBeMadeIsUndoneAndReportedOnce) {
+  auto tap = [&](const char* key) { Tap({key}); };
+  SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"));
+  ASSERT_NE(slow, nullptr);
+  tap("q");
+  RunFrames(15);
+  tap("l");
+  ASSERT_TRUE(slow->slowMotionActive);
+  FrameBuffer& fb = *OpenglSystemInstance->frameBuffer;
+  const float size = fb.size, intensity = fb.intensity;
+  const size_t objects = FactoryInstance->liveObjects.size();
+  const auto reports = [] {
+    const std::string log = LogWindow::Instance().Text();
+    size_t n = 0;
+    for (size_t at = log.find("pause menu cannot open"); at != std::string::npos;
+         at = log.find("pause menu cannot open", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    tap("escape");
+    EXPECT_FALSE(PauseMenuInstance.pauseActive);
+    EXPECT_EQ(GameTime.timeScale, 0.1f);
+    EXPECT_EQ(fb.effect, 4);
+    EXPECT_EQ(fb.size, size);
+    EXPECT_EQ(fb.intensity, intensity);
+    for (const char* name : {"PauseMenu", "PauseMenuShadow", "PauseMenuButtons", "PauseMenuQuit",
+                             "PauseMenuSelection"}) {
+      EXPECT_TRUE(FindObjectsByName(name).empty()) << name;
+    }
+    EXPECT_EQ(FactoryInstance->liveObjects.size(), objects);
+    EXPECT_EQ(reports(), 1u);
+  }
+  // Not frozen: the player runs, and the slow ends by its key.
+  GameObject* player = FindWithTag("PLAYER");
+  const float x = player->transform->position.x;
+  Platform().PressAt(Platform().Frame(), Input::CodeOf("right"), 20);
+  RunFrames(20);
+  EXPECT_GT(player->transform->position.x, x + 0.5f);
+  tap("l");
+  EXPECT_FALSE(slow->slowMotionActive);
   EXPECT_EQ(GameTime.timeScale, 1.0f);
 }
 
