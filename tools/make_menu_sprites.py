@@ -3,6 +3,8 @@
 into Sprites/. Text is drawn into the images with a 5 x 7 block font.
 
 Standard library only. Run from anywhere: python3 tools/make_menu_sprites.py
+(--lines prints the help pages' text instead; --out DIR writes elsewhere).
+The key names on the help pages come from Resources/Settings/InputManager.txt.
   MenuButton.png     8 columns of 192 x 128: the title menu's choices, one
                      column per cursor value (1 start, 2 how to play, 3 credits,
                      4 quit; 6 and 7 the quit confirmation's yes and no; 0 and 5
@@ -11,7 +13,7 @@ Standard library only. Run from anywhere: python3 tools/make_menu_sprites.py
   MenuLogoQarvel.png 256 x 144  the first splash logo (opaque, fills the view)
   MenuLogoKorvo.png  256 x 144  the second splash logo
   HowToPlay.png      480 x 270  the keys, for the title menu and the pause menu
-  Credits.png        480 x 270  the credits panel
+  Credits.png        480 x 270  the credits panel (its footer names the back key)
   PauseMenu.png      256 x 256  the pause panel with its heading
   PauseShadow.png    8 x 8      the dark veil over the paused game
   PauseButtons.png   256 x 256  resume, how to play, quit at the marker's rows
@@ -240,32 +242,92 @@ def panel(title, lines, footer):
     return w, h, img
 
 
-def how_to_play():
-    return panel("HOW TO PLAY", [
-        "ARROWS / A D  RUN",
-        "SPACE         JUMP",
-        "LEFT ALT      DASH",
-        "C             GROUND SLAM",
-        "L             SLOW TIME",
-        "ESC           PAUSE",
-        "",
-        "UP DOWN       CHOOSE",
-        "SPACE         CONFIRM",
-    ], "LEFT ALT: BACK")
+# --- the key names on the help pages ----------------------------------------
+# Every key a page names is read from the shipped input settings, so a page
+# says what the game answers to.
+
+SETTINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Resources", "Settings",
+                        "InputManager.txt")
+BUTTON_SLOTS = ("negativeButton", "positiveButton", "altNegativeButton", "altPositiveButton")
+# The pad's buttons by their "joystick button N" numbers, as the input manager maps them.
+PAD_FACES = {"0": "A", "1": "B", "2": "X", "3": "Y", "4": "LB", "5": "RB", "7": "START", "8": "LS", "9": "RS"}
 
 
-def credits():
-    return panel("CREDITS", [
-        "MARROWIN",
-        "",
-        "A QARVEL GAMES PRODUCTION",
-        "BUILT ON THE KORVO ENGINE",
-        "",
-        "CODE, ART AND SOUND",
-        "BY THE MARROWIN TEAM",
-        "",
-        "THANK YOU FOR PLAYING!",
-    ], "LEFT ALT: BACK")
+def read_bindings(path=SETTINGS):
+    """axis name -> {slot: key name} from the input settings file."""
+    axes, current = {}, None
+    with open(path, encoding="utf-8") as f:
+        for raw in f:
+            line = raw.rstrip("\r\n").strip()
+            if line.startswith("- "):
+                line = line[2:]
+            key, sep, value = line.partition(":")
+            if not sep:
+                continue
+            key, value = key.strip(), value.strip()
+            if key == "m_Name":
+                current = axes.setdefault(value, {})
+            elif current is not None and key in BUTTON_SLOTS:
+                current[key] = value
+    return axes
+
+
+def key_label(bindings, axis):
+    """The keys of an axis as a page shows them: "X / PAD X", "LEFT RIGHT / A D"."""
+    slots = bindings.get(axis)
+    if slots is None:
+        raise SystemExit("make_menu_sprites: the input settings have no axis %r" % axis)
+    groups, pads = [], []
+    for pair in (("negativeButton", "positiveButton"), ("altNegativeButton", "altPositiveButton")):
+        keys = []
+        for slot in pair:
+            name = slots.get(slot, "")
+            if not name:
+                continue
+            if name.startswith("joystick button "):
+                face = PAD_FACES.get(name[len("joystick button "):])
+                if face:
+                    pads.append("PAD " + face)
+            elif not name.startswith("joystick"):
+                keys.append(name.upper())
+        if keys:
+            groups.append(" ".join(keys))
+    if not groups:
+        raise SystemExit("make_menu_sprites: the axis %r has no key" % axis)
+    return " / ".join(groups + pads)
+
+
+KEY_COLUMN = 20  # characters: the action names start here
+HOW_TO_PLAY = [("Horizontal", "RUN"), ("Jump", "JUMP"), ("Dash", "DASH"), ("GroundPound", "GROUND SLAM"),
+               ("Skill", "SLOW TIME"), ("Cancel", "PAUSE"), None, ("Vertical", "CHOOSE"), ("Jump", "CONFIRM")]
+CREDITS = ["MARROWIN", "", "A QARVEL GAMES PRODUCTION", "BUILT ON THE KORVO ENGINE", "",
+           "CODE, ART AND SOUND", "BY THE MARROWIN TEAM", "", "THANK YOU FOR PLAYING!"]
+BACK_AXIS = "Dash"  # closes either page, on the title and in the pause menu
+
+
+def page_lines(bindings):
+    """The text of both pages: {file name: (lines, footer)}."""
+    lines = []
+    for entry in HOW_TO_PLAY:
+        if entry is None:
+            lines.append("")
+            continue
+        axis, action = entry
+        keys = key_label(bindings, axis)
+        assert len(keys) + 2 <= KEY_COLUMN, keys
+        lines.append(keys.ljust(KEY_COLUMN) + action)
+    back = key_label(bindings, BACK_AXIS) + ": BACK"
+    return {"HowToPlay.png": (lines, back), "Credits.png": (CREDITS, back)}
+
+
+def how_to_play(bindings):
+    lines, footer = page_lines(bindings)["HowToPlay.png"]
+    return panel("HOW TO PLAY", lines, footer)
+
+
+def credits(bindings):
+    lines, footer = page_lines(bindings)["Credits.png"]
+    return panel("CREDITS", lines, footer)
 
 
 # --- the pause menu ----------------------------------------------------------
@@ -329,18 +391,29 @@ def pause_selection():
     return w, h, img
 
 
-def main():
-    os.makedirs(ROOT, exist_ok=True)
+def main(argv):
+    """With --lines, prints each page's text (file, a tab, the line; the
+    footer last) instead of drawing; --out DIR writes the images there."""
+    out = ROOT
+    if "--out" in argv:
+        out = argv[argv.index("--out") + 1]
+    bindings = read_bindings()
+    if "--lines" in argv:
+        for name, (lines, footer) in page_lines(bindings).items():
+            for line in lines + [footer]:
+                print("%s\t%s" % (name, line))
+        return
+    os.makedirs(out, exist_ok=True)
     for name, make in (("MenuButton.png", menu_button), ("MenuLogoQarvel.png", logo_qarvel),
-                       ("MenuLogoKorvo.png", logo_korvo), ("HowToPlay.png", how_to_play),
-                       ("Credits.png", credits), ("PauseMenu.png", pause_panel),
+                       ("MenuLogoKorvo.png", logo_korvo), ("HowToPlay.png", lambda: how_to_play(bindings)),
+                       ("Credits.png", lambda: credits(bindings)), ("PauseMenu.png", pause_panel),
                        ("PauseShadow.png", pause_shadow), ("PauseButtons.png", pause_buttons),
                        ("PauseQuit.png", pause_quit), ("PauseSelection.png", pause_selection)):
         w, h, img = make()
         assert len(img) == h and all(len(row) == w for row in img), name
-        write_png(os.path.join(ROOT, name), w, h, img)
-        print("wrote", os.path.join("Sprites", name), w, "x", h)
+        write_png(os.path.join(out, name), w, h, img)
+        print("wrote", os.path.join(out, name), w, "x", h)
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

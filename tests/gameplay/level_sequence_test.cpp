@@ -320,6 +320,70 @@ TEST_P(SideTrip, LoadsOpensAndReturnsAtOneTwoAndFourSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, SideTrip, ::testing::Values(1.0f, 0.1f));
 
+// A level request ("Fire1", or a door's) made before, during or after the
+// visit of a side trip waits for the trip to come back: the trip loads, opens
+// and returns as usual, and only then does the 2 s fade start and the next
+// level load, with the player's gravity restored and the player at its
+// entrance; nothing is loaded twice.
+TEST_F(LevelSequence, ALevelRequestDuringASideTripWaitsForItsReturn) {
+  data.Write("Resources/Scenes/Level5.txt",
+             data.Read("Resources/Scenes/Level5.txt") + Entry("Switch", "Level6.txt", 5, 5));
+  data.Write("Resources/Scenes/Level6.txt",
+             data.Read("Resources/Scenes/Level6.txt") + Entry("Gate", "Gate-Level5.txt", 6, 6));
+  const struct {
+    float at;  // seconds into the trip
+    bool door;
+  } cases[] = {{0.5f, false}, {1.5f, false}, {3.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.at << (c.door ? " door" : " Fire1"));
+    StartAt("Level5.txt");
+    GameObject* player = PlayerObject();
+    RunFrames(30);
+    const Vec2 before = player->transform->position;
+    SceneManager* manager = Manager();
+    manager->sideTripScene = "Level6.txt";
+    manager->sideTrip = true;
+    const int requestAt = FramesUntilAbove(c.at);
+    std::vector<std::string> loads;
+    int backAt = -1, nextAt = -1;
+    for (int frame = 1; frame <= 600; ++frame) {
+      if (frame == requestAt && c.door) {
+        // The exit door to "Level6.txt", as its trigger answers the player.
+        GameObject door;
+        door.m_TagString = "Level6.txt";
+        TriggerLogic logic;
+        logic.owner = &door;
+        logic.OnTriggerEnter(player);
+        ASSERT_TRUE(manager->goOn);
+      }
+      if (frame == requestAt && !c.door) PressFire1();
+      const std::string scene = CurrentSceneFile;
+      RunFrames(1);
+      if (CurrentSceneFile == scene) continue;
+      loads.push_back(CurrentSceneFile);
+      EXPECT_FLOAT_EQ(player->rigidBody->m_GravityScale, loads.size() == 1 ? 0.0f : 5.0f) << CurrentSceneFile;
+      if (loads.size() == 2) {
+        backAt = frame;
+        EXPECT_FALSE(manager->sideTrip);
+        EXPECT_NEAR(player->transform->position.x, before.x, 0.01f);
+      }
+      if (loads.size() == 3) {
+        nextAt = frame;
+        EXPECT_EQ(manager->previousLevel, "Level5.txt");
+        EXPECT_LT(std::abs(player->transform->position.x - (DoorTagged("In")->transform->position.x + 1.0f)), 0.6f);
+      }
+    }
+    EXPECT_EQ(loads, (std::vector<std::string>{"Level6.txt", "Level5.txt", "Level6.txt"}));
+    EXPECT_EQ(nextAt - backAt, FramesUntilAbove(2.0f));
+    EXPECT_FALSE(manager->transitioning || manager->transitionRequest || manager->goOn || manager->sideTrip);
+    EXPECT_FLOAT_EQ(manager->timer, 0.0f);
+    // The gate the trip opened stays open in the level now reached.
+    EXPECT_EQ(manager->gates.at("Level6.txt"), std::vector<std::string>{"Gate-Level5.txt"});
+    EXPECT_TRUE(FindObjectsByGameObjectName("Gate").empty());
+    Stop();
+  }
+}
+
 TEST_F(LevelSequence, TheSwitchStartsOneSideTripToTheSceneItsTagNames) {
   StartAt("Level5.txt");
   SwitchLogic sw;

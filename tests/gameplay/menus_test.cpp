@@ -4,16 +4,26 @@
 // level (never in the title), its marker, its pages, resuming and quitting.
 #include <gtest/gtest.h>
 
+#include <SOIL/SOIL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/factory.h"
 #include "core/globals.h"
 #include "core/input.h"
+#include "core/log_window.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "gameplay/player/time_slow.h"
 #include "gameplay/ui/main_menu_controller.h"
 #include "gameplay/ui/pause_menu_controller.h"
+#include "platform/platform.h"
 #include "render/frame_buffer.h"
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
@@ -222,6 +232,137 @@ TEST_F(MainMenu, QuitAsksFirstThenTakesTheWindowsClosePath) {
   EXPECT_EQ(app::shutdown(), 0);
 }
 
+// The help pages ("HowToPlay.png", also the pause menu's page, and
+// "Credits.png") are drawn by tools/make_menu_sprites.py. Every key a page
+// names must be bound, in the shipped settings as the game reads them, to
+// the axis of the action beside it; the primary key and the pad button of
+// that axis are shown; and the shipped images are the tool's drawing.
+class HelpPages : public MenuRun {
+ protected:
+  static std::string Tool() { return std::string(MARROWIN_SOURCE_DIR) + "/tools/make_menu_sprites.py"; }
+  static std::string RunTool(const std::string& arguments) {
+    std::string out;
+    FILE* pipe = popen(("python3 '" + Tool() + "' " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return out;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(pclose(pipe), 0) << out;
+    return out;
+  }
+  // Every key or pad name a page line shows that is not bound to `axis`,
+  // and the bound primary key and pad button it leaves out.
+  static std::vector<std::string> Mismatches(const std::string& keys, const std::string& axis) {
+    std::vector<std::string> wrong;
+    const auto found = Input::Axes().find(axis);
+    if (found == Input::Axes().end()) return {"no axis " + axis};
+    const Keys& k = *found->second;
+    const std::set<std::string> bound = {k.negativeButton, k.positiveButton, k.altNegativeButton,
+                                         k.altPositiveButton};
+    const std::map<std::string, uint32_t> faces = {
+        {"A", platform::PAD_A},  {"B", platform::PAD_B},  {"X", platform::PAD_X},
+        {"Y", platform::PAD_Y},  {"LB", platform::PAD_LEFT_SHOULDER}, {"RB", platform::PAD_RIGHT_SHOULDER},
+        {"START", platform::PAD_START}};
+    std::set<std::string> shown;
+    size_t at = 0;
+    while (at <= keys.size()) {
+      const size_t slash = keys.find(" / ", at);
+      const std::string group = keys.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+      at = slash == std::string::npos ? keys.size() + 1 : slash + 3;
+      if (group.rfind("PAD ", 0) == 0) {
+        const auto face = faces.find(group.substr(4));
+        std::string name;
+        for (const std::string& b : bound) {
+          if (Input::IsPadName(b) && face != faces.end() && Input::CodeOf(b) == face->second) name = b;
+        }
+        if (name.empty()) wrong.push_back(group);
+        shown.insert(name);
+        continue;
+      }
+      // Keyboard names, longest first ("LEFT ALT" before "LEFT").
+      size_t pos = 0;
+      while (pos < group.size()) {
+        std::string match;
+        for (const auto& [name, code] : Input::KeyNameTable()) {
+          std::string upper = name;
+          for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          if (Input::IsPadName(name) || upper.size() <= match.size()) continue;
+          const size_t end = pos + upper.size();
+          if (group.compare(pos, upper.size(), upper) == 0 && (end == group.size() || group[end] == ' ')) {
+            match = name;
+          }
+        }
+        if (match.empty()) {
+          wrong.push_back(group.substr(pos));
+          break;
+        }
+        if (!bound.count(match)) wrong.push_back(match);
+        shown.insert(match);
+        pos += match.size() + 1;
+      }
+    }
+    if (!shown.count(k.positiveButton)) wrong.push_back("missing " + k.positiveButton);
+    for (const std::string& b : bound) {
+      for (const auto& [face, mask] : faces) {
+        if (Input::IsPadName(b) && Input::CodeOf(b) == mask && !shown.count(b)) wrong.push_back("missing " + b);
+      }
+    }
+    return wrong;
+  }
+};
+
+TEST_F(HelpPages, EveryKeyAPageNamesIsBoundToItsActionAndTheShippedImagesAreTheToolsDrawing) {
+  StartAt("Main_Menu.txt");
+  const std::map<std::string, std::string> axisOf = {
+      {"RUN", "Horizontal"}, {"JUMP", "Jump"},   {"DASH", "Dash"},      {"GROUND SLAM", "GroundPound"},
+      {"SLOW TIME", "Skill"}, {"PAUSE", "Cancel"}, {"CHOOSE", "Vertical"}, {"CONFIRM", "Jump"},
+      {"BACK", "Dash"}};
+  std::map<std::string, std::set<std::string>> actions;  // page -> actions shown
+  std::istringstream lines(RunTool("--lines"));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    const std::string page = line.substr(0, tab), text = line.substr(tab + 1);
+    SCOPED_TRACE(page + ": " + text);
+    std::string keys, action;
+    if (text.size() > 6 && text.compare(text.size() - 6, 6, ": BACK") == 0) {
+      keys = text.substr(0, text.size() - 6);
+      action = "BACK";
+    } else if (page == "HowToPlay.png" && !text.empty()) {
+      const size_t gap = text.find("  ");
+      ASSERT_NE(gap, std::string::npos);
+      keys = text.substr(0, gap);
+      action = text.substr(text.find_first_not_of(' ', gap));
+    } else {
+      continue;  // the credits' own lines
+    }
+    ASSERT_EQ(axisOf.count(action), 1u) << "an action the pages should not name";
+    actions[page].insert(action);
+    EXPECT_EQ(Mismatches(keys, axisOf.at(action)), std::vector<std::string>{});
+  }
+  EXPECT_EQ(actions["HowToPlay.png"].size(), axisOf.size());
+  EXPECT_EQ(actions["Credits.png"], std::set<std::string>{"BACK"});
+
+  // The committed images are what the tool draws from those lines.
+  const std::string out = data.Path("drawn");
+  RunTool("--out '" + out + "'");
+  for (const char* page : {"HowToPlay.png", "Credits.png"}) {
+    SCOPED_TRACE(page);
+    int w[2] = {}, h[2] = {}, channels = 0;
+    unsigned char* drawn = SOIL_load_image((out + "/" + page).c_str(), &w[0], &h[0], &channels, SOIL_LOAD_RGBA);
+    unsigned char* shipped =
+        SOIL_load_image((std::string(MARROWIN_SOURCE_DIR) + "/Sprites/" + page).c_str(), &w[1], &h[1], &channels,
+                        SOIL_LOAD_RGBA);
+    ASSERT_TRUE(drawn && shipped);
+    ASSERT_EQ(w[0], w[1]);
+    ASSERT_EQ(h[0], h[1]);
+    size_t differing = 0;
+    for (size_t i = 0; i < static_cast<size_t>(w[0]) * h[0] * 4; ++i) differing += drawn[i] != shipped[i];
+    EXPECT_EQ(differing, 0u) << "regenerate: python3 tools/make_menu_sprites.py";
+    SOIL_free_image_data(drawn);
+    SOIL_free_image_data(shipped);
+  }
+}
+
 class PauseMenu : public MenuRun {
  protected:
   void SetUp() override {
@@ -319,11 +460,97 @@ TEST_F(PauseMenu, TheOpeningPressIsNotReadAgainAndJumpOnResumeCloses) {
   EXPECT_EQ(GameTime.timeScale, 1.0f);
 }
 
-TEST_F(PauseMenu, ClosingDuringSlowMotionLeavesTheTimeScaleAtOne) {
-  GameTime.timeScale = 0.1f;
+// The time slow run by its key ("q" unlocks it here, "l" runs it): closing
+// the menu sets the time scale to 1 and ends the slow with it, so the slow
+// does not come back on the next frame; the meter refills, and the key
+// starts a new slow later.
+TEST_F(PauseMenu, ClosingDuringSlowMotionEndsItAndTheMeterRefills) {
+  SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"));
+  ASSERT_NE(slow, nullptr);
+  Tap({"q"});
+  ASSERT_EQ(slow->Param("timeSlowLocked"), 0.0f);
+  RunFrames(15);
+  Tap({"l"});
+  ASSERT_TRUE(slow->slowMotionActive);
+  RunFrames(30);
+  ASSERT_EQ(GameTime.timeScale, 0.1f);
+  ASSERT_EQ(Fb().effect, 4);
+  const float drained = slow->meter;
+  ASSERT_LT(drained, slow->meterMax);
+
   Open();
   EXPECT_EQ(GameTime.timeScale, 0.0f);
+  RunFrames(5);
   Tap({"escape"});
+  EXPECT_EQ(GameTime.timeScale, 1.0f);
+  EXPECT_FALSE(slow->slowMotionActive);
+  for (int f = 0; f < 10; ++f) {
+    RunFrames(1);
+    EXPECT_EQ(GameTime.timeScale, 1.0f) << f;
+    EXPECT_EQ(Fb().effect, 0) << f;
+  }
+  EXPECT_FALSE(slow->slowMotionActive);
+  EXPECT_GT(slow->meter, drained);  // refilling, no longer draining
+  Tap({"l"});
+  EXPECT_TRUE(slow->slowMotionActive);
+  EXPECT_EQ(GameTime.timeScale, 0.1f);
+}
+
+// Without one of its prefabs the menu cannot open: the opening is undone
+// (what it made is gone, the time scale and the post effect are what they
+// were, here in slow motion) and said once; the game runs on.
+class PauseMenuWithoutItsPage : public MenuRun {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove(data.Path("Resources/Prefabs/HowToPlay.PREFAB"));
+    StartAt("Level0.txt");
+    RunFrames(30);
+  }
+};
+
+TEST_F(PauseMenuWithoutItsPage, AnOpeningWhosePrefabsCannotBeMadeIsUndoneAndReportedOnce) {
+  auto tap = [&](const char* key) { Tap({key}); };
+  SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"));
+  ASSERT_NE(slow, nullptr);
+  tap("q");
+  RunFrames(15);
+  tap("l");
+  ASSERT_TRUE(slow->slowMotionActive);
+  FrameBuffer& fb = *OpenglSystemInstance->frameBuffer;
+  const float size = fb.size, intensity = fb.intensity;
+  const size_t objects = FactoryInstance->liveObjects.size();
+  const auto reports = [] {
+    const std::string log = LogWindow::Instance().Text();
+    size_t n = 0;
+    for (size_t at = log.find("pause menu cannot open"); at != std::string::npos;
+         at = log.find("pause menu cannot open", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    tap("escape");
+    EXPECT_FALSE(PauseMenuInstance.pauseActive);
+    EXPECT_EQ(GameTime.timeScale, 0.1f);
+    EXPECT_EQ(fb.effect, 4);
+    EXPECT_EQ(fb.size, size);
+    EXPECT_EQ(fb.intensity, intensity);
+    for (const char* name : {"PauseMenu", "PauseMenuShadow", "PauseMenuButtons", "PauseMenuQuit",
+                             "PauseMenuSelection"}) {
+      EXPECT_TRUE(FindObjectsByName(name).empty()) << name;
+    }
+    EXPECT_EQ(FactoryInstance->liveObjects.size(), objects);
+    EXPECT_EQ(reports(), 1u);
+  }
+  // Not frozen: the player runs, and the slow ends by its key.
+  GameObject* player = FindWithTag("PLAYER");
+  const float x = player->transform->position.x;
+  Platform().PressAt(Platform().Frame(), Input::CodeOf("right"), 20);
+  RunFrames(20);
+  EXPECT_GT(player->transform->position.x, x + 0.5f);
+  tap("l");
+  EXPECT_FALSE(slow->slowMotionActive);
   EXPECT_EQ(GameTime.timeScale, 1.0f);
 }
 

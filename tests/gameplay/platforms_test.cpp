@@ -333,28 +333,74 @@ TEST_F(PlatformGame, CollapsingPlatformFlashesForFiveSecondsThenStaysDownWithout
   EXPECT_EQ(platform->spriteRenderer->colour[3], 1.0f);
 }
 
-// The shipped levels with these platforms load and run with the hero on
-// each platform, and nothing they look up is missing.
+// The shipped levels with these platforms run with a hero on each platform,
+// and every platform does what it is for: the breakable ones go after three
+// pounds and the timed ones 2.5 s after the landing, both coming back where
+// they stood; the collapsing ones collapse; the breaking walls break under a
+// pound. Nothing they look up is missing.
 TEST_F(PlatformGame, ShippedPlatformLevelsRunCleanly) {
   const struct {
     const char* scene;
     std::vector<std::string> prefabs;
   } cases[] = {{"Level6.txt", {"BreakablePlatform", "TimedPlatform"}},
                {"Level7.txt", {"CollapsingPlatform", "BreakingWall"}}};
+  struct Watched {
+    std::string kind;
+    ObjectHandle platform;
+    GameObject* hero;
+    Vec2 at;
+    bool broke = false;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scene);
     ASSERT_TRUE(FactoryInstance->LoadScene(c.scene, false));
     LogWindow::Instance().Clear();
+    std::vector<Watched> watched;
     for (const std::string& name : c.prefabs) {
       const auto placed = FindObjectsByName(name);
       ASSERT_FALSE(placed.empty()) << name;
       for (GameObject* platform : placed) {
-        GameObject* hero = Place("Hero", platform->transform->position + Vec2(0, 2));
-        hero->GetComponent<SkillControllerV2>()->isSlamming = true;
-        hero->GetComponent<PlayerController>()->isGrounded = true;
+        const Vec2 at = platform->transform->position;
+        watched.push_back({name, ObjectHandle(platform), Place("Hero", at + Vec2(0, 3)), at});
       }
     }
-    RunFrames(60 * 6);
+    auto note = [&] {
+      for (Watched& w : watched) {
+        GameObject* p = w.platform.Get();
+        if (w.kind == "CollapsingPlatform") {
+          w.broke = w.broke || p->GetComponent<CollapsingBehaviour>()->Param("HasCollapse") == 1.0f;
+        } else if (w.kind == "BreakingWall") {
+          w.broke = w.broke || p->GetComponent<BreakingBehaviour>()->Param("IsBroken") == 1.0f;
+        } else {
+          w.broke = w.broke || !p;
+        }
+      }
+    };
+    // Three slams from above onto what a pound can break.
+    for (int round = 0; round < 3; ++round) {
+      for (Watched& w : watched) {
+        const bool poundable = w.kind == "BreakablePlatform" || w.kind == "BreakingWall";
+        if (poundable && w.platform) Teleport(w.hero, w.at + Vec2(0, 3));
+      }
+      Platform().PressAt(Platform().Frame(), 'C');
+      for (int f = 0; f < 60; ++f) {
+        RunFrames(1);
+        note();
+      }
+    }
+    for (int f = 0; f < 60 * 5; ++f) {
+      RunFrames(1);
+      note();
+    }
+    for (const Watched& w : watched) {
+      SCOPED_TRACE(testing::Message() << w.kind << " at " << w.at.x << ", " << w.at.y);
+      EXPECT_TRUE(w.broke);
+      if (w.kind == "BreakablePlatform" || w.kind == "TimedPlatform") {
+        bool back = false;
+        for (GameObject* copy : FindObjectsByName(w.kind)) back = back || copy->transform->position == w.at;
+        EXPECT_TRUE(back);
+      }
+    }
     EXPECT_EQ(LogWindow::Instance().Text(), "");
   }
   // Leaving the level destroys its platforms at full time scale; the debris

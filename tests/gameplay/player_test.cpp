@@ -197,6 +197,50 @@ TEST_P(PlayerArena, JumpLandingAndDrag) {
   }
 }
 
+// Friction (50) and drag (20) each take coefficient x dt of the speed in a
+// frame. Once a long frame makes that share 1 or more the speed stops at 0
+// instead of turning round; shorter frames, 60 a second among them, damp as
+// they always have.
+TEST_P(PlayerArena, LongFramesStopTheSpeedInsteadOfReversingIt) {
+  enum Term { kFriction, kDragX, kDragY };
+  const struct Case {
+    Term term;
+    float dt;
+    float speed;
+  } cases[] = {
+      {kFriction, kFrameSeconds, 3.0f}, {kFriction, 0.019f, 3.0f}, {kFriction, 1.0f / 40, 3.0f},
+      {kFriction, 0.25f, -3.0f},        {kDragX, kFrameSeconds, 8.0f}, {kDragX, 0.03f, -8.0f},
+      {kDragX, 0.06f, 8.0f},            {kDragY, kFrameSeconds, -80.0f}, {kDragY, 0.06f, -80.0f},
+      {kDragY, 0.5f, 90.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "term " << c.term << " dt " << c.dt << " speed " << c.speed);
+    Teleport(Vec2(-10.0f, 8.0f));
+    Body()->m_GravityScale = 0.0f;
+    const float coefficient = c.term == kFriction ? 50.0f : 20.0f;
+    float expected = c.speed - c.speed * coefficient / 1.0f * c.dt;
+    if (coefficient * c.dt >= 1.0f) expected = 0.0f;
+    switch (c.term) {
+      case kFriction:  // in the air, neither rising nor falling: friction only
+        Body()->velocity = Vec2(c.speed, 0.0f);
+        break;
+      case kDragX:  // rising in a jump: drag only
+        Body()->velocity = Vec2(c.speed, 1.0f);
+        Player()->isJumping = true;
+        break;
+      case kDragY:
+        Body()->velocity = Vec2(0.0f, c.speed);
+        break;
+    }
+    GameTime.dt = c.dt;  // the frame about to run took this long
+    RunFrames(1);
+    const float got = c.term == kDragY ? Body()->velocity.y : Body()->velocity.x;
+    EXPECT_FLOAT_EQ(got, expected);
+    if (expected == 0.0f) EXPECT_EQ(got, 0.0f);
+    EXPECT_FALSE(got * c.speed < 0.0f);
+  }
+}
+
 // The ledge's top is y = -0.5 from x = 8 to 12; the player (1 x 1) stands at
 // y = 0. Overhanging by less than half its width it stays on the centre
 // probe; with only the facing-side probe over the ledge, that probe sits

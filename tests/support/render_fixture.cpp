@@ -28,21 +28,18 @@ namespace fs = std::filesystem;
 #endif
 
 namespace testing_support {
-namespace {
+
 // Mesa's driver keeps allocations for the process's life and is unloaded at
 // exit, so the leak checker cannot even name them. Allocations made inside a
 // GL call are not leak-checked; the same start-up without GL is, in the
 // headless tests.
-struct InsideGL {
 #ifdef MW_LEAK_CHECKED
-  InsideGL() { __lsan_disable(); }
-  ~InsideGL() { __lsan_enable(); }
+InsideGL::InsideGL() { __lsan_disable(); }
+InsideGL::~InsideGL() { __lsan_enable(); }
 #else
-  InsideGL() {}
-  ~InsideGL() {}
+InsideGL::InsideGL() {}
+InsideGL::~InsideGL() {}
 #endif
-};
-}  // namespace
 
 void RenderFixture::SetUp() {
   const char* display = std::getenv("DISPLAY");

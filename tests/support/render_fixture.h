@@ -21,6 +21,15 @@ class GameObject;
 
 namespace testing_support {
 
+// Held around GL work (start-up, frames, read-backs): what the GL driver
+// allocates meanwhile is not leak-checked.
+struct InsideGL {
+  InsideGL();
+  ~InsideGL();
+  InsideGL(const InsideGL&) = delete;
+  InsideGL& operator=(const InsideGL&) = delete;
+};
+
 // A live, active sprite object in the store, with the renderer of the
 // registered prototype (or one of its own when none is registered).
 GameObject* AddSpriteObject(const std::string& name, int layer, Vec2 position, Vec2 scale);

@@ -103,13 +103,27 @@ void SceneManager::Update() {
               << std::endl;
     goOn = transitionRequest = false;
   }
+  // One at a time, on the shared timer: a side trip under way runs to its
+  // end (back in its level, gravity restored) before a level request is
+  // taken up, and a side trip waits for a level transition.
+  if (sideTripUnderway_) {
+    if (sideTrip) RunSideTrip(dt);
+    sideTripUnderway_ = sideTrip;
+    return;
+  }
   if (goOn || transitionRequest) RunTransition(dt);
   if (transitioning) {
     FadeOut(dt);
     return;
   }
-  if (goOn || transitionRequest) return;  // a side trip waits for the transition
-  if (sideTrip) RunSideTrip(dt);
+  if (goOn || transitionRequest) return;
+  if (sideTrip) {
+    // The trip returns to the level it left, even if a door names the next
+    // level while it runs.
+    tripLevelKey_ = levelKey;
+    RunSideTrip(dt);
+    sideTripUnderway_ = sideTrip;
+  }
 }
 
 void SceneManager::RunTransition(float dt) {
@@ -197,14 +211,14 @@ void SceneManager::RunSideTrip(float dt) {
   timer += dt;
   if (timer > kSideTripLoadSeconds && !stepOneDone) {
     if (owner && owner->transform) savedPosition = owner->transform->position;
-    if (GameObject* used = FindSwitch()) switches[levelKey] = used->m_TagString;
-    if (sideTripScene != levelKey) {
+    if (GameObject* used = FindSwitch()) switches[tripLevelKey_] = used->m_TagString;
+    if (sideTripScene != tripLevelKey_) {
       FactoryInstance->LoadScene(sideTripScene, false);
       if (owner && owner->transform) owner->transform->position = kSideTripParking;
       if (owner && owner->rigidBody) owner->rigidBody->m_GravityScale = 0.0f;
     }
     stepOneDone = true;
-    gate = ObjectHandle(FindWithTag("Gate-" + levelKey));
+    gate = ObjectHandle(FindWithTag("Gate-" + tripLevelKey_));
     cameraObject.Reset();
     if (gate) {
       GameObject* bound = FindWithTag("CAMBOUND");
@@ -228,8 +242,8 @@ void SceneManager::RunSideTrip(float dt) {
     stepOneDone = stepTwoDone = false;
     if (CameraBehaviourV2* camera = GetComponentOf<CameraBehaviourV2>(cameraObject.Get())) camera->snap = false;
     cameraObject.Reset();
-    if (sideTripScene != levelKey) {
-      FactoryInstance->LoadScene(levelKey, false);
+    if (sideTripScene != tripLevelKey_) {
+      FactoryInstance->LoadScene(tripLevelKey_, false);
       if (owner && owner->transform) owner->transform->position = savedPosition;
       if (owner && owner->rigidBody) owner->rigidBody->m_GravityScale = kPlayerGravityScale;
     }

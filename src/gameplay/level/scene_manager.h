@@ -7,7 +7,9 @@
 // the dash in "Level3v2.txt" and the time slow in "Level20.txt", and fades
 // back out. A switch's side trip (`sideTrip`) sends the camera into another
 // scene to show a gate opening there; opened gates and used switches are
-// remembered per level key and kept opened and used.
+// remembered per level key and kept opened and used. A transition and a side
+// trip never overlap: whichever runs first ends before the other starts, so
+// a level request made during a side trip waits for the trip to come back.
 //
 // Keeps its own object across immediate scene loads. Everything it holds of
 // other objects across frames is a handle.
@@ -79,6 +81,8 @@ class SceneManager : public MonoBehaviour {
   SpriteRenderer* TransitionSprite();
   bool FirePressed();
 
+  bool sideTripUnderway_ = false;  // a side trip has started and not yet ended
+  std::string tripLevelKey_;       // the level key the side trip under way left
   bool reportedOutsideSequence_ = false;
   bool reportedMissingAxis_ = false;
 };

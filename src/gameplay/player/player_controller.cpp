@@ -67,6 +67,18 @@ void SetEmitterActive(ParticleSystem* effect, bool active) {
 
 float Mass(const RigidBody2D& body) { return body.m_Mass > 0.0f ? body.m_Mass : RigidBody2D::kLeastMass; }
 
+// Damps one velocity component by coefficient / mass x dt of itself. A long
+// frame makes that share 1 or more, which would flip the speed instead of
+// stopping it; there the speed stops at 0. Below 1 the sum is the one it has
+// always been, bit for bit.
+void Damp(float& velocity, float coefficient, const RigidBody2D& body, float dt) {
+  if (coefficient / Mass(body) * dt >= 1.0f) {
+    velocity = 0.0f;
+    return;
+  }
+  velocity -= velocity * coefficient / Mass(body) * dt;
+}
+
 }  // namespace
 
 PlayerController::PlayerController() : MonoBehaviour("PlayerController") {
@@ -322,10 +334,10 @@ void PlayerController::ApplyDrag() {
   if (!body) return;
   const float dt = GameTime.dt;
   if (!isDashing && GameTime.timeScale != 0.0f && std::fabs(body->velocity.x) > maxRunSpeed) {
-    body->velocity.x -= body->velocity.x * dragCoefficient / Mass(*body) * dt;
+    Damp(body->velocity.x, dragCoefficient, *body, dt);
   }
   if (std::fabs(body->velocity.y) > maxFallSpeed) {
-    body->velocity.y -= body->velocity.y * dragCoefficient / Mass(*body) * dt;
+    Damp(body->velocity.y, dragCoefficient, *body, dt);
   }
 }
 
@@ -401,7 +413,7 @@ void PlayerController::UpdateAnimation() {
       // Friction: on the ground without input, and in the air while neither
       // rising in a jump nor falling.
       if (RigidBody2D* body = owner ? owner->rigidBody : nullptr) {
-        body->velocity.x -= body->velocity.x * groundFriction / Mass(*body) * GameTime.dt;
+        Damp(body->velocity.x, groundFriction, *body, GameTime.dt);
       }
     }
   }

@@ -11,6 +11,8 @@
 // at the last "CheckPoint" 0.8 s later.
 //
 // The player runs on plain `dt`: the time-slow skill does not slow it.
+// Friction and drag take at most the whole speed in one frame, so a long
+// frame stops the player instead of throwing it backwards.
 // Everything kept across frames is a handle (the HUD, the trail, the death
 // effect, the checkpoint) or is read again from the owner each frame.
 //

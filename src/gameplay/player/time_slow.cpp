@@ -79,6 +79,12 @@ void SkillController::RedrawMeter() const {
   if (HUDchargeBar* hud = Hud()) hud->Redraw(meter / meterMax * 100.0f);
 }
 
+void SkillController::EndSlowMotion() {
+  if (!slowMotionActive) return;
+  slowMotionActive = false;
+  GameTime.timeScale = 1.0f;
+}
+
 void SkillController::UpdateTimeSlow() {
   const bool held = Input::GetKey("Skill") == 1;
   if (held) retriggerDelay = 0.2f;

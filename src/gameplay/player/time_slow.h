@@ -12,10 +12,15 @@
 // meter. The meter is two kept objects, the "BarBase" frame and the "Bar"
 // fill, shown or hidden every frame and made again if a load took them.
 //
+// Closing the pause menu sets the time scale to 1 and ends a running slow
+// through EndSlowMotion; were the flag left set, the next frame's step would
+// write 0.1 again and the slow would come back by itself after the pause.
+//
 // Calls: Input ("Skill", "SlowMoLockToggle"), GameTime.timeScale, the
 // renderer's frame buffer, the owner's AudioSource (clip 0), the Factory.
 // Called by: the main loop; SkillControllerV2 reads slowMotionActive;
-// SceneManager unlocks the skill and shows the meter.
+// SceneManager unlocks the skill and shows the meter; the pause menu ends a
+// running slow when it closes.
 #pragma once
 
 #include "core/handle.h"
@@ -48,6 +53,10 @@ class SkillController : public MonoBehaviour {
   void Start() override;
   void Update() override;
   void UpdateTimeSlow();
+  // Ends a running slow as a switch-off by the key would (time scale 1; the
+  // meter stops draining and refills from the next step, the intensity
+  // reached is kept); nothing when none runs.
+  void EndSlowMotion();
 
   bool slowMotionActive = false;
   float slowScale = 0.1f;        // time scale while the slow runs

@@ -1,9 +1,11 @@
 #include "gameplay/ui/pause_menu_controller.h"
 
+#include "core/error_log.h"
 #include "core/factory.h"
 #include "core/input.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "gameplay/player/time_slow.h"
 #include "gameplay/ui/main_window.h"
 #include "render/frame_buffer.h"
 #include "render/opengl_system.h"
@@ -41,33 +43,68 @@ Vec2* PauseMenuController::SelectionPosition() const {
   return marker && marker->transform ? &marker->transform->position : nullptr;
 }
 
+std::array<ObjectHandle*, 6> PauseMenuController::MenuObjects() {
+  return {&pauseMenu, &pauseShadow, &pauseButtons, &pauseQuit, &pauseSelection, &howToPlayPage};
+}
+
 void PauseMenuController::Start() {
+  const float timeScaleBefore = GameTime.timeScale;
+  FrameBuffer* fb = OpenglSystemInstance ? OpenglSystemInstance->frameBuffer.get() : nullptr;
+  const int effectBefore = fb ? fb->effect : 0;
+  const float sizeBefore = fb ? fb->size : 0.0f;
+  const float intensityBefore = fb ? fb->intensity : 0.0f;
   GameTime.timeScale = 0.0f;
   cursor = 1;
   quitConfirm = false;
   howToPlayShown = false;
   SetPostEffect(kPauseEffect, effectIntensity);
   Factory& f = *FactoryInstance;
-  pauseMenu = ObjectHandle(f.Instantiate("PauseMenu"));
-  pauseShadow = ObjectHandle(f.Instantiate("PauseMenuShadow"));
-  pauseButtons = ObjectHandle(f.Instantiate("PauseMenuButtons"));
-  pauseQuit = ObjectHandle(f.Instantiate("PauseMenuQuit"));
-  pauseSelection = ObjectHandle(f.Instantiate("PauseMenuSelection"));
-  howToPlayPage = ObjectHandle(f.Instantiate("HowToPlay"));
+  for (ObjectHandle* handle : MenuObjects()) handle->Reset();
+  try {
+    pauseMenu = ObjectHandle(f.Instantiate("PauseMenu"));
+    pauseShadow = ObjectHandle(f.Instantiate("PauseMenuShadow"));
+    pauseButtons = ObjectHandle(f.Instantiate("PauseMenuButtons"));
+    pauseQuit = ObjectHandle(f.Instantiate("PauseMenuQuit"));
+    pauseSelection = ObjectHandle(f.Instantiate("PauseMenuSelection"));
+    howToPlayPage = ObjectHandle(f.Instantiate("HowToPlay"));
+  } catch (const std::exception& error) {
+    // A menu that cannot be shown must not stop the game: with the time
+    // scale at 0 nothing would read "Cancel" again.
+    UndoOpening(timeScaleBefore, effectBefore, sizeBefore, intensityBefore);
+    if (!reportedOpenFailure_) {
+      reportedOpenFailure_ = true;
+      ReportError(std::string("PauseMenuController: the pause menu cannot open: ") + error.what());
+    }
+    return;
+  }
   SetAlpha(pauseQuit, 0.0f);
   SetAlpha(howToPlayPage, 0.0f);
   pauseActive = true;
   inputArmed = false;
 }
 
-void PauseMenuController::Close() {
-  for (const ObjectHandle* handle :
-       {&pauseMenu, &pauseShadow, &pauseButtons, &pauseQuit, &pauseSelection, &howToPlayPage}) {
+void PauseMenuController::UndoOpening(float timeScale, int effect, float size, float intensity) {
+  for (ObjectHandle* handle : MenuObjects()) {
     Hide(*handle);
+    handle->Reset();
   }
+  if (OpenglSystemInstance && OpenglSystemInstance->frameBuffer) {
+    FrameBuffer& fb = *OpenglSystemInstance->frameBuffer;
+    fb.effect = effect;
+    fb.size = size;
+    fb.intensity = intensity;
+  }
+  GameTime.timeScale = timeScale;
+  pauseActive = false;
+}
+
+void PauseMenuController::Close() {
+  for (const ObjectHandle* handle : MenuObjects()) Hide(*handle);
   SetPostEffect(kNoEffect, effectIntensity);
   pauseActive = false;
   GameTime.timeScale = 1.0f;
+  // Time scale 1 ends a running slow motion, so the skill stops with it.
+  if (SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"))) slow->EndSlowMotion();
 }
 
 void PauseMenuController::Update() {

@@ -9,16 +9,23 @@
 // "PauseMenuQuit" (the confirmation), "PauseMenuSelection" (the marker) and
 // "HowToPlay". "Vertical"/"Vertical2" move the marker, "Jump" chooses, "Dash"
 // leaves the how-to-play page, "Cancel" closes. Closing removes the six
-// objects, turns the effect off and sets the time scale to 1; the quit answer
-// closes the main window.
+// objects, turns the effect off and sets the time scale to 1, which ends a
+// running time slow (its controller is told, or its next step would slow the
+// game again); the quit answer closes the main window.
+//
+// An opening whose prefabs cannot be made is undone: what was made goes, the
+// time scale and the post effect are what they were, the game runs on, and
+// the failure is reported once.
 //
 // The marker sits at screen-space heights: the choices one step of 0.23
 // apart, the confirmation's answers at 0.07 (back) and -0.21 (quit).
 //
-// Calls: Factory::Instantiate, Input, GameTime, the frame buffer,
-// CloseMainWindow. Called by: the main loop (app's pause-menu seams).
+// Calls: Factory::Instantiate, Input, GameTime, the frame buffer, the
+// "GameController"'s SkillController, CloseMainWindow. Called by: the main
+// loop (app's pause-menu seams).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/handle.h"
@@ -56,8 +63,14 @@ class PauseMenuController : public MonoBehaviour {
 
  private:
   void Close();
+  // The six objects of an opening, in the order they are made.
+  std::array<ObjectHandle*, 6> MenuObjects();
+  // Removes what a failed opening made and puts the game back as it was.
+  void UndoOpening(float timeScale, int effect, float size, float intensity);
   // The selection marker's position, or null when the marker is gone.
   Vec2* SelectionPosition() const;
+
+  bool reportedOpenFailure_ = false;
 };
 
 // The one pause menu of the process.
