@@ -27,6 +27,7 @@
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
 #include "render/sprite_text.h"
+#include "scene/path_graph.h"
 #include "scene/resource_folders.h"
 #include "scene/scene_file.h"
 
@@ -128,6 +129,7 @@ void RegisterBehaviours() {
 
 void LoadResourceFolders() {
   InstallSectionReaders(*FactoryInstance);
+  SetPathfindingLoader(&LoadPathfindingFile);
   ::LoadResourceFolders(*FactoryInstance);
 }
 

@@ -1,0 +1,92 @@
+#include "scene/path_graph.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "core/format.h"
+#include "core/read_context.h"
+#include "core/tokeniser.h"
+#include "scene/resource_folders.h"
+
+PathGraphMap& PathGraph() {
+  static PathGraphMap graph;
+  return graph;
+}
+
+PathNodeIdMap& PathNodeIds() {
+  static PathNodeIdMap ids;
+  return ids;
+}
+
+std::string PathfindingFilePath(const std::string& sceneFile) {
+  const std::string name = sceneFile.substr(0, sceneFile.find(".txt"));
+  return ResourcePath("Resources/Scenes/AIPathFind/" + name + "AI.txt");
+}
+
+namespace {
+// The position a node or neighbour line names: its first two numbers after
+// the first "{"; false (reported) when the line has no "{" or fewer numbers.
+bool ReadLinePosition(const std::string& line, Vec2& out) {
+  if (line.find('{') == std::string::npos) {
+    ReportMalformed("a path line needs \"{x: ..., y: ...}\"; line skipped");
+    return false;
+  }
+  const std::vector<std::string> numbers = ParseNumbers(line);
+  float x = 0.0f, y = 0.0f;
+  if (numbers.size() < 2 || !ReadFloat(numbers[0], x) || !ReadFloat(numbers[1], y)) {
+    ReportMalformed("a path line needs two finite numbers after \"{\"; line skipped");
+    return false;
+  }
+  out = Vec2(x, y);
+  return true;
+}
+}  // namespace
+
+void ReadPathfindingData(std::istream& in, const std::string& path) {
+  PathGraphMap& graph = PathGraph();
+  PathNodeIdMap& ids = PathNodeIds();
+  graph.clear();
+  ids.clear();
+  ReadScope scope(path);
+  Vec2 current(0.0f, 0.0f);
+  bool armed = false;
+  bool nodeSkipped = false;  // the neighbours of a skipped node line go with it
+  std::string line;
+  int lineNumber = 0;
+  while (NextLine(in, line, lineNumber)) {
+    scope.SetLine(lineNumber);
+    if (line.empty()) {
+      armed = true;
+      continue;
+    }
+    if (armed) {
+      armed = false;
+      Vec2 position;
+      nodeSkipped = !ReadLinePosition(line, position);
+      if (nodeSkipped) continue;
+      current = position;
+      const size_t id = line.find("ID:");
+      if (id != std::string::npos) {
+        float number = 0.0f;
+        if (ReadFloat(line.substr(id + 3), number) && std::isfinite(number)) {
+          ids[number] = current;
+        } else {
+          ReportMalformed("the node number after \"ID:\" is no finite number; the node keeps no number");
+        }
+      }
+      continue;
+    }
+    if (nodeSkipped) continue;
+    Vec2 neighbour;
+    if (ReadLinePosition(line, neighbour)) graph[current].insert(neighbour);
+  }
+}
+
+void LoadPathfindingFile(const std::string& sceneFile) {
+  PathGraph().clear();
+  PathNodeIds().clear();
+  const std::string path = PathfindingFilePath(sceneFile);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  ReadPathfindingData(in, path);
+}

@@ -1,0 +1,46 @@
+// The scene's path graph: node positions linked to their neighbours, and the
+// node positions by number, read from the scene's path-finding file at every
+// scene load, before any behaviour of the new scene starts.
+//
+// File: Resources/Scenes/AIPathFind/<scene name up to its first ".txt">AI.txt.
+// An empty line arms the reader; the next line is a node line
+// ("Node      :{x: 12.5, y: -4} ID:3"), the lines after it are its
+// neighbours ("Neighbour :{x: 8, y: -4}"), each a link from the node. Lines
+// end in CR LF; a line read without its "\r" reads the same.
+//
+// Owns: PathGraph and PathNodeIds. Called by: the scene load (through the
+// installed loader), the enemies' path search, the path-following platforms.
+#pragma once
+
+#include <istream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/vec2.h"
+
+// Positions are compared exactly, ordered by y first, then x.
+struct PathOrder {
+  bool operator()(const Vec2& a, const Vec2& b) const { return a.y < b.y || (a.y == b.y && a.x < b.x); }
+};
+using PathNeighbours = std::set<Vec2, PathOrder>;
+using PathGraphMap = std::map<Vec2, PathNeighbours, PathOrder>;
+using PathNodeIdMap = std::map<float, Vec2>;
+
+// Position -> its neighbours. A node without neighbour lines is no key.
+PathGraphMap& PathGraph();
+// Node number (the text after "ID:") -> position; a number read twice keeps
+// the position read last. Empty: the scene has no path data.
+PathNodeIdMap& PathNodeIds();
+
+// "<Resources folder>/Resources/Scenes/AIPathFind/<name>AI.txt" for a scene file.
+std::string PathfindingFilePath(const std::string& sceneFile);
+
+// Empties both containers and reads a path file into them. A node or
+// neighbour line without "{" and two numbers is reported and skipped (a
+// skipped node line takes its neighbours with it); a node whose "ID:" is no
+// finite number is reported and keeps its links without a number.
+void ReadPathfindingData(std::istream& in, const std::string& path);
+// The scene load's path reader: empties both containers, then reads the
+// scene's path file when there is one (no file: both stay empty).
+void LoadPathfindingFile(const std::string& sceneFile);
