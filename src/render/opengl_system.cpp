@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "render/sprite_renderer.h"
 
-std::vector<int> LayerVisibility;
+std::map<int, int> LayerVisibility;
 GAME_ENGINE::OpenglSystem* OpenglSystemInstance = nullptr;
 
 namespace GAME_ENGINE {
@@ -128,7 +128,7 @@ bool OpenglSystem::Init() {
 
 bool OpenglSystem::Init(std::string& error) {
   // A second start-up in the same process starts the table afresh.
-  LayerVisibility.assign(1, 1);
+  LayerVisibility = {{0, 1}};
   if (!withGL_) return true;
   if (!platform::Installed() || !platform::Current().HasGLContext()) {
     error = "the renderer needs an OpenGL context, and the window has none";
@@ -195,6 +195,7 @@ bool OpenglSystem::Update() {
 }
 
 void OpenglSystem::DrawFrame() {
+  if (hooks.skyColour) hooks.skyColour(frameBuffer->background);
   const int W = WindowConfig.clientWidth, H = WindowConfig.clientHeight;
   int w = W, h = H;
   if (glReady_) platform::Current().DrawableSize(w, h);
@@ -255,32 +256,39 @@ void OpenglSystem::DrawFrame() {
 
 const std::vector<GameObject*>& OpenglSystem::BuildDrawList(const std::vector<GameObject*>& live) {
   drawList_.clear();
-  if (LayerVisibility.empty()) LayerVisibility.push_back(1);
-  if (LayerVisibility[0] == 0) return drawList_;  // layer 0 hidden hides every layer
-  for (auto& bucket : layerBuckets_) bucket.clear();
+  layered_.clear();
+  if (LayerVisibility.emplace(0, 1).first->second == 0) return drawList_;  // layer 0 hidden hides every layer
   const int W = WindowConfig.clientWidth, H = WindowConfig.clientHeight;
   int highest = 0;
+  uint32_t sequence = 0;
   for (GameObject* object : live) {
     if (!object || !object->spriteRenderer) continue;
     const int layer = object->spriteRenderer->sortingLayerId;
-    if (layer > highest) highest = layer;
     if (layer < 0) continue;  // negative layers are never drawn
+    highest = std::max(highest, layer);
     const bool listed = (object->transform && object->transform->isUIObj) || object->particleSystem ||
                         IsInCameraView(object, W, H);
-    if (!listed) continue;
     if (layer == 0) {
-      drawList_.push_back(object);
+      if (listed) drawList_.push_back(object);
     } else {
-      if (layerBuckets_.size() <= static_cast<size_t>(layer)) layerBuckets_.resize(static_cast<size_t>(layer) + 1);
-      layerBuckets_[static_cast<size_t>(layer)].push_back(object);
+      // Unlisted objects still give their layer a visibility entry.
+      layered_.push_back({layer, sequence++, listed ? object : nullptr});
     }
   }
-  LayerVisibility.resize(static_cast<size_t>(highest) + 1, 1);
-  for (int i = 1; i <= highest && static_cast<size_t>(i) < layerBuckets_.size(); ++i) {
-    if (LayerVisibility[static_cast<size_t>(i)] == 0) continue;
-    const auto& bucket = layerBuckets_[static_cast<size_t>(i)];
-    drawList_.insert(drawList_.end(), bucket.begin(), bucket.end());
+  // Layer order, creation order within a layer. Only the ids present cost
+  // anything: a layer id of two billion is one entry like any other.
+  std::sort(layered_.begin(), layered_.end(), [](const LayeredObject& a, const LayeredObject& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.sequence < b.sequence;
+  });
+  for (size_t i = 0; i < layered_.size();) {
+    const int layer = layered_[i].layer;
+    const bool visible = LayerVisibility.emplace(layer, 1).first->second != 0;
+    for (; i < layered_.size() && layered_[i].layer == layer; ++i) {
+      if (visible && layered_[i].object) drawList_.push_back(layered_[i].object);
+    }
   }
+  // Settings of layers above every object's are dropped.
+  LayerVisibility.erase(LayerVisibility.upper_bound(highest), LayerVisibility.end());
   return drawList_;
 }
 
