@@ -257,10 +257,14 @@ void OpenglSystem::DrawFrame() {
 const std::vector<GameObject*>& OpenglSystem::BuildDrawList(const std::vector<GameObject*>& live) {
   drawList_.clear();
   layered_.clear();
+  layerIds_.clear();
   if (LayerVisibility.emplace(0, 1).first->second == 0) return drawList_;  // layer 0 hidden hides every layer
   const int W = WindowConfig.clientWidth, H = WindowConfig.clientHeight;
   int highest = 0;
-  uint32_t sequence = 0;
+  // The distinct ids above 0, kept sorted; neighbours in the live list
+  // mostly share a layer, so the last one is checked first.
+  bool haveLast = false;
+  int last = 0;
   for (GameObject* object : live) {
     if (!object || !object->spriteRenderer) continue;
     const int layer = object->spriteRenderer->sortingLayerId;
@@ -270,22 +274,38 @@ const std::vector<GameObject*>& OpenglSystem::BuildDrawList(const std::vector<Ga
                         IsInCameraView(object, W, H);
     if (layer == 0) {
       if (listed) drawList_.push_back(object);
-    } else {
-      // Unlisted objects still give their layer a visibility entry.
-      layered_.push_back({layer, sequence++, listed ? object : nullptr});
+      continue;
+    }
+    // Unlisted objects still give their layer a visibility entry.
+    if (listed) layered_.push_back({layer, 0, object});
+    if (!haveLast || layer != last) {
+      const auto at = std::lower_bound(layerIds_.begin(), layerIds_.end(), layer);
+      if (at == layerIds_.end() || *at != layer) layerIds_.insert(at, layer);
+      haveLast = true;
+      last = layer;
     }
   }
-  // Layer order, creation order within a layer. Only the ids present cost
-  // anything: a layer id of two billion is one entry like any other.
-  std::sort(layered_.begin(), layered_.end(), [](const LayeredObject& a, const LayeredObject& b) {
-    return a.layer != b.layer ? a.layer < b.layer : a.sequence < b.sequence;
-  });
-  for (size_t i = 0; i < layered_.size();) {
-    const int layer = layered_[i].layer;
-    const bool visible = LayerVisibility.emplace(layer, 1).first->second != 0;
-    for (; i < layered_.size() && layered_[i].layer == layer; ++i) {
-      if (visible && layered_[i].object) drawList_.push_back(layered_[i].object);
+
+  // Layers in id order, creation order within a layer: a counting sort over
+  // the ids present, so a layer id of two billion costs what 3 does.
+  const size_t ids = layerIds_.size();
+  layerStart_.assign(ids + 1, 0);
+  layerVisible_.assign(ids, 0);
+  for (size_t i = 0; i < ids; ++i) layerVisible_[i] = LayerVisibility.emplace(layerIds_[i], 1).first->second != 0;
+  size_t lastBucket = 0;
+  for (LayeredObject& entry : layered_) {
+    if (lastBucket >= ids || layerIds_[lastBucket] != entry.layer) {
+      lastBucket = static_cast<size_t>(std::lower_bound(layerIds_.begin(), layerIds_.end(), entry.layer) -
+                                       layerIds_.begin());
     }
+    entry.bucket = static_cast<uint32_t>(lastBucket);
+    if (layerVisible_[lastBucket]) ++layerStart_[lastBucket + 1];
+  }
+  for (size_t i = 0; i < ids; ++i) layerStart_[i + 1] += layerStart_[i];
+  const size_t base = drawList_.size();
+  drawList_.resize(base + layerStart_[ids]);
+  for (const LayeredObject& entry : layered_) {
+    if (layerVisible_[entry.bucket]) drawList_[base + layerStart_[entry.bucket]++] = entry.object;
   }
   // Settings of layers above every object's are dropped.
   LayerVisibility.erase(LayerVisibility.upper_bound(highest), LayerVisibility.end());

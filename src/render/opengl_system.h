@@ -161,12 +161,16 @@ class OpenglSystem : public System {
   std::vector<float> circleVertices_;
   std::vector<Vec2> debugLines_;
   std::vector<GameObject*> drawList_;
+  // The draw list's scratch, kept between passes so a frame allocates nothing.
   struct LayeredObject {
     int layer;
-    uint32_t sequence;
-    GameObject* object;  // null: on the layer but not listed this pass
+    uint32_t bucket;  // index of the layer in layerIds_
+    GameObject* object;
   };
-  std::vector<LayeredObject> layered_;
+  std::vector<LayeredObject> layered_;  // listed objects above layer 0, in live order
+  std::vector<int> layerIds_;           // the ids above 0 in use, ascending
+  std::vector<size_t> layerStart_;      // per id: where its objects go in the list
+  std::vector<char> layerVisible_;
 };
 
 }  // namespace GAME_ENGINE
