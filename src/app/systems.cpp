@@ -1,6 +1,8 @@
 // The frame's calls into each subsystem.
 #include "app/systems.h"
 
+#include <algorithm>
+
 #include "ai/ai_intel.h"
 #include "app/behaviour_registry.h"
 #include "audio/audio_source.h"
@@ -13,6 +15,7 @@
 #include "core/globals.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "editor/editor.h"
 #include "gameplay/dda/dda_stats.h"
 #include "gameplay/dda/difficulty_adjusters.h"
 #include "gameplay/player/player_controller.h"
@@ -70,6 +73,7 @@ bool InitRenderer(std::string& error) {
     velocity = object.rigidBody->velocity;
     return true;
   };
+  hooks.skyColour = [](float rgb[3]) { std::copy(Editor.skybox, Editor.skybox + 3, rgb); };
   return true;
 }
 

@@ -119,11 +119,11 @@ GameObject* Factory::Instantiate(const std::string& prefabName) {
   if (object->spriteRenderer) {
     CacheByKey(*object, "Animator", "Animator");
   }
+  // Every clone, cached or not, takes its texture and its new owner: a second
+  // component of a cached kind must not keep the prefab's.
   for (auto& [key, component] : object->components) {
-    if (component->CachedIn(*object) == component) {
-      component->BindTextures(textureIds);
-      component->SetOwnerObject(object);
-    }
+    component->BindTextures(textureIds);
+    component->SetOwnerObject(object);
   }
   CacheByKey(*object, "EventHandler", "EventHandler");
   Track(object);

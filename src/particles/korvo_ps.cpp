@@ -7,6 +7,7 @@
 
 #include "core/camera_state.h"
 #include "core/factory.h"
+#include "core/game_object.h"
 #include "core/timer.h"
 #include "core/transform.h"
 #include "render/gl_program.h"
@@ -108,7 +109,8 @@ void KorvoPS::Rebuild() {
 
 void KorvoPS::Update() {
   if (!m_active || !particleSystem) return;
-  const Transform* transform = owner ? owner->transform : nullptr;
+  const GameObject* followed = owner.Get();
+  const Transform* transform = followed ? followed->transform : nullptr;
   for (auto& emitter : particleSystem->emitters) {
     if (!emitter || !emitter->m_emit_active || !transform) continue;
     for (auto& generator : emitter->generators) {

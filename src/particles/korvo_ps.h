@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/handle.h"
 #include "particles/generators.h"
 #include "particles/particle_data.h"
 #include "particles/particle_renderer.h"
@@ -68,7 +69,9 @@ struct KorvoPS {
   int texLocation = 0;
   std::string textureName;
   unsigned textureId = 0;
-  GameObject* owner = nullptr;  // not owned
+  // The object the effect follows: a handle, so an effect copied off an
+  // object that is gone (or off a prefab, which is never live) follows nothing.
+  ObjectHandle owner;
   bool m_active = true;
 };
 

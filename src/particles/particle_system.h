@@ -30,7 +30,7 @@ class ParticleSystem : public Component, public GAME_ENGINE::KorvoPS {
   void Serialize(std::ostream& out) const override;
   void Deserialize(const std::string& key, const std::string& line) override;
   bool AssignTo(Component& target) const override;
-  void SetOwnerObject(GameObject* object) override { owner = object; }
+  void SetOwnerObject(GameObject* object) override { owner = ObjectHandle(object); }
   void BindTextures(const std::map<std::string, int32_t>& textureIds) override { SetTexture(texture, &textureIds); }
 
   void ReadTexture(const std::string& value);

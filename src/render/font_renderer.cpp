@@ -9,9 +9,13 @@
 #include <iostream>
 
 #include "core/camera_state.h"
+#include "core/error_log.h"
 #include "core/globals.h"
 #include "core/timer.h"
 #include "render/gl_program.h"
+
+std::string FontFilePath = "Sprites/OpenSans-Regular.ttf";
+std::string SystemFontFilePath = "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf";
 
 namespace GAME_ENGINE {
 
@@ -98,15 +102,26 @@ void FontRenderer::LoadFont() {
               << std::endl;
     return;
   }
-  faceError = FT_New_Face(ftLibrary, "Sprites/OpenSans-Regular.ttf", 0, &ftFace);
-  if (faceError == FT_Err_Unknown_File_Format) {
-    std::cout << "the font file could be opened and read, but it appears that its font format is unsupported"
-              << std::endl;
-  } else if (faceError) {
-    std::cout << "another error code means that the font file could not be opened or read, or that it is broken"
-              << std::endl;
+  // The build copies the font into Sprites/; a checkout run without that
+  // step still has Debian's copy.
+  for (const std::string* path : {&FontFilePath, &SystemFontFilePath}) {
+    faceError = FT_New_Face(ftLibrary, path->c_str(), 0, &ftFace);
+    if (!faceError) break;
+    ftFace = nullptr;
+    if (faceError == FT_Err_Cannot_Open_Resource) continue;  // not there: the next place
+    if (faceError == FT_Err_Unknown_File_Format) {
+      std::cout << "the font file could be opened and read, but it appears that its font format is unsupported"
+                << std::endl;
+    } else {
+      std::cout << "another error code means that the font file could not be opened or read, or that it is broken"
+                << std::endl;
+    }
+    std::cout << "  (" << *path << ")" << std::endl;
   }
-  if (faceError) ftFace = nullptr;
+  if (!ftFace) {
+    ReportError("The font OpenSans-Regular.ttf could be read neither from " + FontFilePath + " nor from " +
+                SystemFontFilePath + " (Debian's fonts-open-sans); texts are not drawn");
+  }
   fontSize = 30;
   if (ftFace) FT_Set_Pixel_Sizes(ftFace, 0, 30);
   LoadGlyphs();
@@ -118,9 +133,9 @@ void FontRenderer::LoadFont() {
 void FontRenderer::LoadGlyphs() {
   glUseProgram(fontShader.ID);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (int c = 0; c < 128; ++c) {
-    // Without a face every glyph fails, as FreeType's own call would.
-    if (!ftFace || FT_Load_Char(ftFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER)) {
+  // Without a face there is nothing to load; LoadFont has said so once.
+  for (int c = 0; c < 128 && ftFace; ++c) {
+    if (FT_Load_Char(ftFace, static_cast<FT_ULong>(c), FT_LOAD_RENDER)) {
       std::cout << "Error: Freetype failed to load glyph" << std::endl;
       continue;
     }

@@ -1,7 +1,8 @@
 // FontRenderer: text drawn glyph by glyph with FreeType glyphs of
-// "Sprites/OpenSans-Regular.ttf" (codes 0 to 127 at 30 pixels) in a text
-// canvas of its own size, and the dialogue typewriter that turns the shared
-// DialogueState into pages revealed character by character.
+// OpenSans-Regular.ttf (from Sprites/, else Debian's fonts-open-sans; codes
+// 0 to 127 at 30 pixels) in a text canvas of its own size, and the dialogue
+// typewriter that turns the shared DialogueState into pages revealed
+// character by character.
 //
 // Owns: its vertex array and buffer, its dialogue stream; shares the glyph
 // textures with every copy. Calls: DialogueState, GameTime, WindowConfig,
@@ -15,6 +16,11 @@
 
 #include "core/vec2.h"
 #include "render/dialogue.h"
+
+// Where the font is read from: the copy the build puts in Sprites/, else
+// Debian's fonts-open-sans. Both are variables so tests can move them.
+extern std::string FontFilePath;
+extern std::string SystemFontFilePath;
 
 namespace GAME_ENGINE {
 

@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "render/sprite_renderer.h"
 
-std::vector<int> LayerVisibility;
+std::map<int, int> LayerVisibility;
 GAME_ENGINE::OpenglSystem* OpenglSystemInstance = nullptr;
 
 namespace GAME_ENGINE {
@@ -128,7 +128,7 @@ bool OpenglSystem::Init() {
 
 bool OpenglSystem::Init(std::string& error) {
   // A second start-up in the same process starts the table afresh.
-  LayerVisibility.assign(1, 1);
+  LayerVisibility = {{0, 1}};
   if (!withGL_) return true;
   if (!platform::Installed() || !platform::Current().HasGLContext()) {
     error = "the renderer needs an OpenGL context, and the window has none";
@@ -195,6 +195,7 @@ bool OpenglSystem::Update() {
 }
 
 void OpenglSystem::DrawFrame() {
+  if (hooks.skyColour) hooks.skyColour(frameBuffer->background);
   const int W = WindowConfig.clientWidth, H = WindowConfig.clientHeight;
   int w = W, h = H;
   if (glReady_) platform::Current().DrawableSize(w, h);
@@ -255,32 +256,59 @@ void OpenglSystem::DrawFrame() {
 
 const std::vector<GameObject*>& OpenglSystem::BuildDrawList(const std::vector<GameObject*>& live) {
   drawList_.clear();
-  if (LayerVisibility.empty()) LayerVisibility.push_back(1);
-  if (LayerVisibility[0] == 0) return drawList_;  // layer 0 hidden hides every layer
-  for (auto& bucket : layerBuckets_) bucket.clear();
+  layered_.clear();
+  layerIds_.clear();
+  if (LayerVisibility.emplace(0, 1).first->second == 0) return drawList_;  // layer 0 hidden hides every layer
   const int W = WindowConfig.clientWidth, H = WindowConfig.clientHeight;
   int highest = 0;
+  // The distinct ids above 0, kept sorted; neighbours in the live list
+  // mostly share a layer, so the last one is checked first.
+  bool haveLast = false;
+  int last = 0;
   for (GameObject* object : live) {
     if (!object || !object->spriteRenderer) continue;
     const int layer = object->spriteRenderer->sortingLayerId;
-    if (layer > highest) highest = layer;
     if (layer < 0) continue;  // negative layers are never drawn
+    highest = std::max(highest, layer);
     const bool listed = (object->transform && object->transform->isUIObj) || object->particleSystem ||
                         IsInCameraView(object, W, H);
-    if (!listed) continue;
     if (layer == 0) {
-      drawList_.push_back(object);
-    } else {
-      if (layerBuckets_.size() <= static_cast<size_t>(layer)) layerBuckets_.resize(static_cast<size_t>(layer) + 1);
-      layerBuckets_[static_cast<size_t>(layer)].push_back(object);
+      if (listed) drawList_.push_back(object);
+      continue;
+    }
+    // Unlisted objects still give their layer a visibility entry.
+    if (listed) layered_.push_back({layer, 0, object});
+    if (!haveLast || layer != last) {
+      const auto at = std::lower_bound(layerIds_.begin(), layerIds_.end(), layer);
+      if (at == layerIds_.end() || *at != layer) layerIds_.insert(at, layer);
+      haveLast = true;
+      last = layer;
     }
   }
-  LayerVisibility.resize(static_cast<size_t>(highest) + 1, 1);
-  for (int i = 1; i <= highest && static_cast<size_t>(i) < layerBuckets_.size(); ++i) {
-    if (LayerVisibility[static_cast<size_t>(i)] == 0) continue;
-    const auto& bucket = layerBuckets_[static_cast<size_t>(i)];
-    drawList_.insert(drawList_.end(), bucket.begin(), bucket.end());
+
+  // Layers in id order, creation order within a layer: a counting sort over
+  // the ids present, so a layer id of two billion costs what 3 does.
+  const size_t ids = layerIds_.size();
+  layerStart_.assign(ids + 1, 0);
+  layerVisible_.assign(ids, 0);
+  for (size_t i = 0; i < ids; ++i) layerVisible_[i] = LayerVisibility.emplace(layerIds_[i], 1).first->second != 0;
+  size_t lastBucket = 0;
+  for (LayeredObject& entry : layered_) {
+    if (lastBucket >= ids || layerIds_[lastBucket] != entry.layer) {
+      lastBucket = static_cast<size_t>(std::lower_bound(layerIds_.begin(), layerIds_.end(), entry.layer) -
+                                       layerIds_.begin());
+    }
+    entry.bucket = static_cast<uint32_t>(lastBucket);
+    if (layerVisible_[lastBucket]) ++layerStart_[lastBucket + 1];
   }
+  for (size_t i = 0; i < ids; ++i) layerStart_[i + 1] += layerStart_[i];
+  const size_t base = drawList_.size();
+  drawList_.resize(base + layerStart_[ids]);
+  for (const LayeredObject& entry : layered_) {
+    if (layerVisible_[entry.bucket]) drawList_[base + layerStart_[entry.bucket]++] = entry.object;
+  }
+  // Settings of layers above every object's are dropped.
+  LayerVisibility.erase(LayerVisibility.upper_bound(highest), LayerVisibility.end());
   return drawList_;
 }
 

@@ -14,7 +14,9 @@
 // so headless runs see the same frame numbers, and no GL call is made.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +28,10 @@
 
 class GameObject;
 
-// Entry i non-zero: sorting layer i is drawn. The draw list grows it.
-extern std::vector<int> LayerVisibility;
+// Sorting layer id -> drawn (non-zero) or hidden (0). The draw list adds an
+// entry, visible, for every id in use and drops those above the highest; a
+// layer without an entry is drawn. Kept by id, so a huge id costs one entry.
+extern std::map<int, int> LayerVisibility;
 
 namespace GAME_ENGINE {
 
@@ -63,6 +67,9 @@ struct RenderHooks {
   std::function<bool(const GameObject&, Vec2&)> bodyVelocity;
   // Editor: the GUI's draw data, last thing before the swap.
   std::function<void()> editorGui;
+  // Editor: the sky colour (r, g, b) both clears of the frame use; read at
+  // the start of every frame. Without it the frame buffer keeps its own.
+  std::function<void(float rgb[3])> skyColour;
 };
 
 // One line of the line primitive: start, length and angle (radians, with
@@ -100,7 +107,8 @@ class OpenglSystem : public System {
   void BuildQuad();
   void BuildLine();
   // The objects of `live` to draw this pass, by sorting layer, creation order
-  // within a layer; resizes LayerVisibility to the highest layer + 1.
+  // within a layer; negative layers are never listed. Brings LayerVisibility
+  // to the ids in use (see there).
   const std::vector<GameObject*>& BuildDrawList(const std::vector<GameObject*>& live);
   void DrawWorld();
   void DrawScreenSpace();
@@ -153,7 +161,16 @@ class OpenglSystem : public System {
   std::vector<float> circleVertices_;
   std::vector<Vec2> debugLines_;
   std::vector<GameObject*> drawList_;
-  std::vector<std::vector<GameObject*>> layerBuckets_;
+  // The draw list's scratch, kept between passes so a frame allocates nothing.
+  struct LayeredObject {
+    int layer;
+    uint32_t bucket;  // index of the layer in layerIds_
+    GameObject* object;
+  };
+  std::vector<LayeredObject> layered_;  // listed objects above layer 0, in live order
+  std::vector<int> layerIds_;           // the ids above 0 in use, ascending
+  std::vector<size_t> layerStart_;      // per id: where its objects go in the list
+  std::vector<char> layerVisible_;
 };
 
 }  // namespace GAME_ENGINE

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/factory.h"
 #include "core/game_object.h"
 #include "core/random.h"
 #include "core/timer.h"
@@ -17,6 +18,13 @@ using namespace particles;
 using GAME_ENGINE::KorvoPS;
 
 namespace {
+
+// A store of the test's own as the live store, for the length of a scope.
+struct InstalledStore {
+  InstalledStore() { FactoryInstance = &store; }
+  ~InstalledStore() { FactoryInstance = nullptr; }
+  Factory store;
+};
 
 std::shared_ptr<ParticleEmitter> EmitterWithLife(float rate, float life) {
   auto emitter = std::make_shared<ParticleEmitter>("ParticleEmitter0");
@@ -251,12 +259,11 @@ TEST(KorvoPSByName, EmittersGeneratorsUpdatersAndCounts) {
 }
 
 TEST(KorvoPSUpdate, FollowsTheOwnerAndIgnoresTheTimeScale) {
-  GameObject owner;
-  Transform transform;
-  transform.position = Vec2(5, 2);
-  owner.transform = &transform;
+  InstalledStore installed;  // the owner is found through the live store
+  GameObject* owner = installed.store.CreateEmptyObject();
+  owner->transform->position = Vec2(5, 2);
   KorvoPS effect;
-  effect.owner = &owner;
+  effect.owner = ObjectHandle(owner);
   effect.AddEmitter();
   effect.AddGenerator("ParticleEmitter0", "BoxPosGen");
   effect.AddGenerator("ParticleEmitter0", "BasicVelGen");

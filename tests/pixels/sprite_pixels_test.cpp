@@ -11,6 +11,7 @@
 #include "core/factory.h"
 #include "core/globals.h"
 #include "core/transform.h"
+#include "editor/editor.h"
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
 #include "support/render_fixture.h"
@@ -53,14 +54,14 @@ TEST_F(Pixels, SpriteLandsOnItsComputedPixels) {
 
 TEST_F(Pixels, LayersDrawInLayerOrderNotListOrder) {
   AddSprite("zero", 0, Vec2(0, 0), Vec2(6, 6), SolidTexture(kRed));
-  AddSprite("three", 3, Vec2(0, 0), Vec2(2, 2), SolidTexture(kBlue));
+  AddSprite("top", 2000000000, Vec2(0, 0), Vec2(2, 2), SolidTexture(kBlue));
   AddSprite("one", 1, Vec2(0, 0), Vec2(4, 4), SolidTexture(kGreen));
   Draw();
   EXPECT_EQ(Pixel(800, 450), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(Pixel(Px(1.5f), 450), (Rgba{0, 255, 0, 255}));
   EXPECT_EQ(Pixel(Px(2.5f), 450), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(LayerVisibility.size(), 4u);
-  LayerVisibility[3] = 0;  // the editor hides layer 3
+  EXPECT_EQ(LayerVisibility.size(), 3u);  // one entry per id in use
+  LayerVisibility[2000000000] = 0;         // the editor hides the top layer
   Draw();
   EXPECT_EQ(Pixel(800, 450), (Rgba{0, 255, 0, 255}));
 }
@@ -123,6 +124,19 @@ TEST_F(Pixels, PauseEffectChangesTheWorldButNotTheScreenLayer) {
   OpenglSystemInstance->frameBuffer->effect = 0;
   Draw();
   EXPECT_EQ(Pixel(800, 450), asDrawn);
+}
+
+TEST_F(Pixels, EmptySkyTakesTheEditorsSkyboxColour) {
+  AddSprite("box", 0, Vec2(0, 0), Vec2(2, 2), SolidTexture(kRed));
+  Draw();
+  EXPECT_EQ(Pixel(20, 20), (Rgba{0, 0, 0, 255}));  // black until the editor changes it
+  Editor.skybox[0] = 0.2f;
+  Editor.skybox[1] = 0.4f;
+  Editor.skybox[2] = 0.6f;
+  Draw();
+  EXPECT_EQ(Pixel(20, 20), (Rgba{51, 102, 153, 255}));
+  EXPECT_EQ(Pixel(800, 450), (Rgba{255, 0, 0, 255}));  // the world still draws over it
+  Editor.skybox[0] = Editor.skybox[1] = Editor.skybox[2] = 0.0f;
 }
 
 TEST_F(Pixels, FrameBufferFollowsTheWindowSizeOnTheNextFrame) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/camera_state.h"
+#include "core/factory.h"
 #include "core/game_object.h"
 #include "core/timer.h"
 #include "core/transform.h"
@@ -16,6 +17,13 @@
 #include "render/sprite_text.h"
 
 namespace {
+
+// A store of the test's own as the live store, for the length of a scope.
+struct InstalledStore {
+  InstalledStore() { FactoryInstance = &store; }
+  ~InstalledStore() { FactoryInstance = nullptr; }
+  Factory store;
+};
 
 constexpr int kSide = 600;  // square window, pixels
 
@@ -148,11 +156,10 @@ TEST_F(PixelTest, ParticlesAppearAsPointSpritesInTheEffectsColourAtTheOwner) {
   ps.AddUpdater("BasicTimeUpdater");
   ps.AddUpdater("EulerUpdater");
 
+  InstalledStore installed;  // the effect finds its owner in the live store
   std::unique_ptr<ParticleSystem> copy(ps.Clone());
-  GameObject owner;
-  Transform transform;
-  transform.position = Vec2(3, 0);  // 3 of the camera's 15 half-width: 60 px right of centre
-  owner.transform = &transform;
+  GameObject& owner = *installed.store.CreateEmptyObject();
+  owner.transform->position = Vec2(3, 0);  // 3 of the camera's 15 half-width: 60 px right of centre
   owner.particleSystem = copy.get();
   copy->SetOwnerObject(&owner);
   copy->textureId = white;

@@ -3,7 +3,9 @@
 // the overlays' geometry and the camera shake.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <map>
 
 #include "core/camera_state.h"
 #include "core/factory.h"
@@ -95,7 +97,7 @@ TEST_F(FrameLogic, DrawListOrdersByLayerAndHonoursVisibility) {
   AddSprite("negative", -1, Vec2(0, 0));
   FactoryInstance->CreateEmptyObject()->m_Name = "no-sprite";
   EXPECT_EQ(Names(), (std::vector<std::string>{"zero", "zero-b", "one", "ui", "three"}));
-  EXPECT_EQ(LayerVisibility, (std::vector<int>{1, 1, 1, 1}));
+  EXPECT_EQ(LayerVisibility, (std::map<int, int>{{0, 1}, {1, 1}, {3, 1}}));
 
   LayerVisibility[1] = 0;
   EXPECT_EQ(Names(), (std::vector<std::string>{"zero", "zero-b", "three"}));
@@ -104,10 +106,46 @@ TEST_F(FrameLogic, DrawListOrdersByLayerAndHonoursVisibility) {
   EXPECT_TRUE(Names().empty());
   LayerVisibility[0] = 1;
 
-  // Layers no object uses any more lose their entries.
+  // Layers above every object's lose their entries.
   for (GameObject* o : FindObjectsByName("three")) FactoryInstance->DestroyObject(o);
   Names();
-  EXPECT_EQ(LayerVisibility.size(), 2u);
+  EXPECT_EQ(LayerVisibility, (std::map<int, int>{{0, 1}, {1, 1}}));
+}
+
+TEST_F(FrameLogic, LayerIdsOfAnySizeCostOneEntryEach) {
+  // Each case: the layers of objects made in this order, and the order drawn.
+  struct Case {
+    std::vector<int> layers;
+    std::vector<int> drawn;  // indices into `layers`
+  } cases[] = {
+      {{2000000000, 0}, {1, 0}},
+      {{INT_MAX, 7, INT_MAX, 0}, {3, 1, 0, 2}},
+      {{-5, INT_MIN, 1000000, -1}, {2}},
+      {{90000, 3, 1 << 30, 3, 90000}, {1, 3, 0, 4, 2}},
+      {{INT_MIN}, {}},
+  };
+  for (const Case& c : cases) {
+    FactoryInstance->DestroyAllObjects();
+    LayerVisibility = {{0, 1}};
+    std::vector<std::string> expected;
+    std::map<int, int> entries{{0, 1}};
+    for (size_t i = 0; i < c.layers.size(); ++i) {
+      AddSprite(std::to_string(i), c.layers[i], Vec2(0, 0));
+      if (c.layers[i] > 0) entries[c.layers[i]] = 1;
+    }
+    for (int i : c.drawn) expected.push_back(std::to_string(i));
+    EXPECT_EQ(Names(), expected) << "first layer " << c.layers[0];
+    EXPECT_EQ(LayerVisibility, entries) << "first layer " << c.layers[0];
+  }
+
+  // A hidden huge layer keeps its setting while an object uses it.
+  FactoryInstance->DestroyAllObjects();
+  AddSprite("low", 1, Vec2(0, 0));
+  AddSprite("huge", INT_MAX, Vec2(0, 0));
+  Names();
+  LayerVisibility[INT_MAX] = 0;
+  EXPECT_EQ(Names(), (std::vector<std::string>{"low"}));
+  EXPECT_EQ(LayerVisibility[INT_MAX], 0);
 }
 
 TEST_F(FrameLogic, PassesStepAnimationsByTagAndTimeScale) {

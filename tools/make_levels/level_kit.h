@@ -44,7 +44,14 @@ class LevelKit {
 using LevelPiece = std::function<void(LevelKit&)>;
 bool RegisterLevelPiece(const std::string& scene, int order, LevelPiece piece);
 
+// A rule the prefab pass applies to every prefab before writing it back (an
+// instance of the prefab, last in the live list; what it changes is written):
+//   MW_PREFAB_RULE([](GameObject& prefab) { ... });
+using PrefabRule = std::function<void(GameObject&)>;
+bool RegisterPrefabRule(PrefabRule rule);
+
 #define MW_LEVEL_CAT2(a, b) a##b
 #define MW_LEVEL_CAT(a, b) MW_LEVEL_CAT2(a, b)
 #define MW_LEVEL(scene, order, ...) \
   static const bool MW_LEVEL_CAT(levelPiece_, __LINE__) = RegisterLevelPiece(scene, order, __VA_ARGS__)
+#define MW_PREFAB_RULE(...) static const bool MW_LEVEL_CAT(prefabRule_, __LINE__) = RegisterPrefabRule(__VA_ARGS__)

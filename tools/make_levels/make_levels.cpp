@@ -15,6 +15,7 @@
 #include "level_kit.h"
 #include "platform/scripted_platform.h"
 #include "scene/prefab_io.h"
+#include "scene/resource_folders.h"
 #include "scene/scene_file.h"
 
 namespace {
@@ -31,6 +32,18 @@ std::vector<Piece>& Pieces() {
 }
 
 }  // namespace
+
+namespace {
+std::vector<PrefabRule>& PrefabRules() {
+  static std::vector<PrefabRule> rules;
+  return rules;
+}
+}  // namespace
+
+bool RegisterPrefabRule(PrefabRule rule) {
+  PrefabRules().push_back(std::move(rule));
+  return true;
+}
 
 bool RegisterLevelPiece(const std::string& scene, int order, LevelPiece piece) {
   Pieces().push_back(Piece{scene, order, std::move(piece)});
@@ -103,16 +116,21 @@ int main() {
   Factory& factory = *FactoryInstance;
   GameTime.timeScale = 0.0f;  // nothing is started or updated while the tool works
 
-  // Prefabs: every one read back and written again by the writer.
+  // Prefabs: every one read back, given the prefab rules and written again
+  // by the writer.
   factory.DestroyAllObjects();
   for (const std::string& name : factory.GetPrefabNames()) {
-    factory.Instantiate(name);
+    GameObject* prefab = factory.Instantiate(name);
+    for (const PrefabRule& rule : PrefabRules()) rule(*prefab);
     if (!SavePrefab(factory, factory.liveObjects.size() - 1)) {
       std::cerr << "make_levels: cannot write prefab " << name << "\n";
       return 1;
     }
     factory.DestroyAllObjects();
   }
+  // The scenes are made from the prefabs as written, rules applied.
+  factory.prefabs.clear();
+  LoadFolder(factory, "Resources/Prefabs");
 
   // Scenes, each from its pieces in order.
   std::vector<Piece>& pieces = Pieces();
