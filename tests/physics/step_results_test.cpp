@@ -59,9 +59,9 @@ class StepResults : public PhysicsWorldFixture {
 // an upper one on it moving down at 1, each pair overlapping by 0.001 (too
 // little for any position correction). Every velocity iteration halves what
 // is left of the upper box's speed, whatever the contacts' order, so six
-// iterations leave 2^-6. Stored impulses of 1 on both contacts are the
-// answer; warm starting applies them times dt / the last step's dt, which
-// is 0 on the world's first step.
+// iterations leave 2^-6. Impulses of 1 stored on both contacts are just
+// what stops it; warm starting applies them times dt / the last step's dt,
+// which is 0 on the world's first step.
 TEST_F(StepResults, VelocityIterationsAndTheCarriedImpulses) {
   const struct {
     const char* what;
