@@ -11,14 +11,30 @@
 // bench calls it directly.)
 //
 // Each case builds its scene, runs 600 steps (the quality counters are taken
-// there: the largest penetration of any two shapes, and for the stacked
-// scenes the drift, the farthest any box has moved from where it was put),
-// then times a fixed number of further steps.
+// there: the contacts and how many of them touch, the largest penetration
+// of any two shapes, and for the stacked scenes the drift, the farthest any
+// box has moved from where it was put), then times a fixed number of
+// further steps. A stacked scene that did not stand in either engine (a
+// drift of more than a tenth of its height) is an error, not a time: the
+// two would not be doing the same work.
+//
+// Box2D times parts of its own step with b2Timer, which reads the clock
+// with gettimeofday; that is part of its figures here. The bench answers
+// gettimeofday itself, passing each call on to the C library, and after the
+// timed steps it times further steps in turns with the clock passed on and
+// answered at once (with a time that does not move, which only Box2D's
+// profile reads): "timer%" is the share of the step the clock reads cost
+// (0 for ours, which reads no clock), so a lead that comes from them can be
+// told.
 #include <box2d/box2d.h>
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <sys/time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,9 +46,31 @@
 #include "core/timer.h"
 #include "core/transform.h"
 #include "physics/collider.h"
+#include "physics/contact.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
 #include "physics/wave_solver.h"
+
+namespace {
+// The clock reads answered below: passed on to the C library, or answered
+// at once (while `free` is set) with a time that never moves.
+struct ClockReads {
+  bool free = false;
+  int64_t calls = 0;
+};
+ClockReads clockReads;
+}  // namespace
+
+// Box2D's library finds this one before the C library's.
+extern "C" int gettimeofday(struct timeval* __restrict tv, void* __restrict tz) noexcept {
+  using Real = int (*)(struct timeval*, void*);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "gettimeofday"));
+  ++clockReads.calls;
+  if (!clockReads.free) return real(tv, tz);
+  tv->tv_sec = 0;
+  tv->tv_usec = 0;
+  return 0;
+}
 
 namespace {
 
@@ -51,20 +89,28 @@ struct BodyPlan {
 struct Scene {
   std::vector<BodyPlan> bodies;
   bool stacked = false;  // drift is meaningful
+  float height = 0.0f;   // of the tallest stack of boxes
 };
 
 void AddStatic(Scene& s, float x, float y, float w, float h) { s.bodies.push_back({x, y, w, h, false, false}); }
 
-// Rows of unit boxes, each row half a box in from the one below.
+// Rows of unit boxes, each row half a box in from the one below and sunk
+// 0.001 into it (the lowest into the ground). Rows that only touch would
+// start without contacts in ours (boxes at rest that merely touch are not
+// paired) and fall, while Box2D's start with theirs and stand: not the same
+// scene.
 Scene Pyramid(int rows) {
+  constexpr float kSunk = 0.001f;
   Scene s;
   s.stacked = true;
+  s.height = static_cast<float>(rows);
   AddStatic(s, 0.0f, -0.5f, static_cast<float>(rows) * 2.0f + 20.0f, 1.0f);
   for (int row = 0; row < rows; ++row) {
     const int count = rows - row;
     for (int i = 0; i < count; ++i) {
       const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 1.0f;
-      s.bodies.push_back({x, 0.5f + static_cast<float>(row), 1.0f, 1.0f, false, true});
+      const float y = 0.5f + static_cast<float>(row) * (1.0f - kSunk) - kSunk;
+      s.bodies.push_back({x, y, 1.0f, 1.0f, false, true});
     }
   }
   return s;
@@ -76,6 +122,7 @@ Scene Stack(int boxes) {
   s.stacked = true;
   const int columns = 25;
   const int perColumn = boxes / columns;
+  s.height = static_cast<float>(perColumn);
   for (int c = 0; c < columns; ++c) {
     const float x = static_cast<float>(c) * 3.0f;
     const float ground = static_cast<float>((c * 7) % 5) * 0.5f;  // top of this step
@@ -187,10 +234,18 @@ float Drift(const Scene& s, const std::vector<Placed>& now) {
   return drift;
 }
 
-void Report(benchmark::State& state, const Scene& s, const std::vector<Placed>& settled) {
+struct Settled {
+  std::vector<Placed> shapes;
+  int contacts = 0;
+  int touching = 0;
+};
+
+void Report(benchmark::State& state, const Scene& s, const Settled& settled) {
   state.counters["bodies"] = MovingCount(s);
-  state.counters["penetration"] = LargestPenetration(settled);
-  if (s.stacked) state.counters["drift"] = Drift(s, settled);
+  state.counters["contacts"] = settled.contacts;
+  state.counters["touching"] = settled.touching;
+  state.counters["penetration"] = LargestPenetration(settled.shapes);
+  if (s.stacked) state.counters["drift"] = Drift(s, settled.shapes);
 }
 
 // Ours: a Factory and a PhysicsWorld of the scene's objects.
@@ -249,12 +304,14 @@ class OurWorld {
     }
   }
 
-  std::vector<Placed> Shapes(const Scene& s) const {
-    std::vector<Placed> out;
+  Settled Now(const Scene& s) const {
+    Settled out;
     for (size_t i = 0; i < objects_.size(); ++i) {
       const Vec2 p = objects_[i]->transform->position;
-      out.push_back({p.x, p.y, s.bodies[i].w, s.bodies[i].h, s.bodies[i].circle, s.bodies[i].moving});
+      out.shapes.push_back({p.x, p.y, s.bodies[i].w, s.bodies[i].h, s.bodies[i].circle, s.bodies[i].moving});
     }
+    out.contacts = world_->contactManager.contactCount;
+    for (Contact* c = world_->contactManager.contactList; c; c = c->next) out.touching += c->IsTouching() ? 1 : 0;
     return out;
   }
 
@@ -297,12 +354,14 @@ class Box2dWorld {
     }
   }
   void Step() { world_.Step(kDt, 6, 4); }
-  std::vector<Placed> Shapes(const Scene& s) const {
-    std::vector<Placed> out;
+  Settled Now(const Scene& s) {
+    Settled out;
     for (size_t i = 0; i < bodies_.size(); ++i) {
       const b2Vec2 p = bodies_[i]->GetPosition();
-      out.push_back({p.x, p.y, s.bodies[i].w, s.bodies[i].h, s.bodies[i].circle, s.bodies[i].moving});
+      out.shapes.push_back({p.x, p.y, s.bodies[i].w, s.bodies[i].h, s.bodies[i].circle, s.bodies[i].moving});
     }
+    out.contacts = world_.GetContactCount();
+    for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) out.touching += c->IsTouching() ? 1 : 0;
     return out;
   }
 
@@ -311,12 +370,43 @@ class Box2dWorld {
   std::vector<b2Body*> bodies_;
 };
 
+// The share of the world's step spent reading the clock: runs of further
+// steps timed in turns with the clock passed on and answered at once, the
+// quickest run of each kind compared (the least disturbed by the rest of
+// the machine). 0 when the step reads no clock.
+template <typename World>
+double ClockShare(World& world) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRounds = 12, kSteps = 4;
+  Clock::duration passed = Clock::duration::max(), answered = Clock::duration::max();
+  clockReads = ClockReads{};
+  for (int round = 0; round < kRounds; ++round) {
+    for (const bool free : {false, true}) {
+      clockReads.free = free;
+      const Clock::time_point start = Clock::now();
+      for (int i = 0; i < kSteps; ++i) world.Step();
+      Clock::duration& quickest = free ? answered : passed;
+      quickest = std::min(quickest, Clock::now() - start);
+      if (clockReads.calls == 0) return 0.0;
+    }
+  }
+  clockReads.free = false;
+  if (passed.count() <= 0) return 0.0;
+  return 1.0 - static_cast<double>(answered.count()) / static_cast<double>(passed.count());
+}
+
 template <typename World>
 void Run(benchmark::State& state, const std::string& scene, int size) {
   const Scene s = Build(scene, size);
   World world(s);
   for (int i = 0; i < kSettleSteps; ++i) world.Step();
-  const std::vector<Placed> settled = world.Shapes(s);
+  const Settled settled = world.Now(s);
+  if (s.stacked && Drift(s, settled.shapes) > 0.1f * s.height) {
+    state.SkipWithError(("the scene fell (drift " + std::to_string(Drift(s, settled.shapes)) + ")").c_str());
+    for (auto _ : state) {
+    }
+    return;
+  }
   const WaveSolverTally before = WaveSolverCounts();
   for (auto _ : state) world.Step();
   Report(state, s, settled);
@@ -327,6 +417,7 @@ void Run(benchmark::State& state, const std::string& scene, int size) {
     state.counters["waves"] = static_cast<double>(WaveSolverCounts().waves - before.waves) / steps;
     state.counters["rows"] = static_cast<double>(WaveSolverCounts().rows - before.rows) / steps;
   }
+  state.counters["timer%"] = 100.0 * ClockShare(world);
 }
 
 void Register(const std::string& scene, int size, int iterations) {

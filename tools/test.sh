@@ -8,6 +8,12 @@ jobs=${JOBS:-$(nproc)}
 CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
   -DMARROWIN_TESTS=ON -DMARROWIN_SANITIZE=ON -DMARROWIN_FUZZ=ON -DMARROWIN_BENCH=ON
 cmake --build build-test -j"$jobs"
+# The physics tests again in the shipped build (the README's build: the
+# default compiler, Release), where the fast step must still match the
+# described one bit for bit; only their program is built there.
+cmake -S . -B build-release-test -DCMAKE_BUILD_TYPE=Release -DMARROWIN_TESTS=ON >/dev/null
+cmake --build build-release-test -j"$jobs" --target test_physics
+SDL_AUDIODRIVER=dummy build-release-test/tests/test_physics --gtest_brief=1
 # Leaks are checked (the default on Linux); the pixel tests' program turns it off.
 export ASAN_OPTIONS=abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,6 +1,7 @@
 #include "physics/wave_solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -50,6 +51,7 @@ uint64_t BitsOf(const Vec2& v) {
   return u;
 }
 bool NegativeZero(float f) { return f == 0.0f && std::signbit(f); }
+bool Finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline Vec2 Tangent(const Vec2& n) { return Vec2(n.y, -n.x); }
 }  // namespace
 
@@ -314,6 +316,21 @@ bool WaveSolver::RunVelocityPasses(int32_t iterations) {
   return true;
 }
 
+bool WaveSolver::AllFinite(int32_t rowCount, bool velocityRows) const {
+  // Any body of the island: one the passes left alone still carries what
+  // it held, and the ordered passes would have it in their sums too.
+  for (int32_t k = 0; k < bodyCount_; ++k) {
+    if (!Finite(slots_[k].value)) return false;
+  }
+  if (velocityRows) {
+    for (int32_t k = 0; k < rowCount; ++k) {
+      const VelocityRow& r = velocityWave_[k];
+      if (!std::isfinite(r.normalImpulse) || !std::isfinite(r.tangentImpulse)) return false;
+    }
+  }
+  return true;
+}
+
 bool WaveSolver::SolveVelocities(int32_t iterations) {
   // The bodies the passes can change: a non-zero inverse mass in any
   // constraint, or a negative zero that adding a zero would turn positive.
@@ -332,6 +349,10 @@ bool WaveSolver::SolveVelocities(int32_t iterations) {
   if (!exact) {
     ++WaveSolverCounts().frictionRetries;
     exact = RunVelocityPasses<false>(iterations);
+  }
+  if (exact && !AllFinite(velocityCount_, true)) {
+    ++WaveSolverCounts().notFinite;
+    exact = false;
   }
   if (!exact) {
     ++WaveSolverCounts().velocityFallbacks;
@@ -452,11 +473,17 @@ bool WaveSolver::SolvePositions(int32_t iterations) {
     if (minSeparation >= ContactSolver::kSolvedSeparation) break;
   }
 
-  for (int32_t c = 0; c < copies_; ++c) {
-    if (BitsOf(slots[bodyCount_ + c].value) != BitsOf(positions_[copyOf_[c]].c)) {
-      ++WaveSolverCounts().positionFallbacks;
-      return false;
-    }
+  bool exact = true;
+  for (int32_t c = 0; c < copies_ && exact; ++c) {
+    exact = BitsOf(slots[bodyCount_ + c].value) == BitsOf(positions_[copyOf_[c]].c);
+  }
+  if (exact && !AllFinite(positionCount_, false)) {
+    ++WaveSolverCounts().notFinite;
+    exact = false;
+  }
+  if (!exact) {
+    ++WaveSolverCounts().positionFallbacks;
+    return false;
   }
   ++WaveSolverCounts().positionPasses;
   for (int32_t k = 0; k < bodyCount_; ++k) positions_[k].c = slots[k].value;

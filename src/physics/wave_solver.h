@@ -22,6 +22,16 @@
 // is solved by ContactSolver instead. Bodies holding a negative zero are
 // treated as movable from the start.
 //
+// A value that is not finite anywhere in the island's results (a body's
+// velocity or position, an impulse) sends the pass back too. The waves
+// apply each body's operations in the same order as the ordered passes,
+// but the compiler may swap the two sides of an addition or a product in
+// one of the two and not in the other; that changes nothing for numbers,
+// but where both sides are NaNs the sign and payload of the result follow
+// the operand order, and optimised builds do differ there. A NaN that
+// does not reach a result cannot change a finite one (comparisons ignore
+// its sign), so finite results are exact and only the others go back.
+//
 // A contact without friction applies a zero tangent impulse, which only
 // adds signed zeros too. Its friction step is worked out beside the chain
 // of the body's velocity rather than on it, and checked to change nothing;
@@ -46,6 +56,7 @@ struct WaveSolverTally {
   int64_t frictionRetries = 0;    // velocity passes run again with friction on the chain
   int64_t positionPasses = 0;
   int64_t positionFallbacks = 0;
+  int64_t notFinite = 0;          // passes handed back for a value not finite
   int64_t waves = 0;              // waves of the velocity passes
   int64_t rows = 0;               // constraints in them
 };
@@ -93,6 +104,9 @@ class WaveSolver {
   // if one would have changed a velocity.
   template <bool frictionBeside>
   bool RunVelocityPasses(int32_t iterations);
+  // True when every body's working value and, for the velocity passes,
+  // every impulse of the first `rowCount` arranged rows is finite.
+  bool AllFinite(int32_t rowCount, bool velocityRows) const;
 
   Contact** contacts_;
   Position* positions_;

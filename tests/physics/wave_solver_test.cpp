@@ -139,6 +139,7 @@ class WaveSolverComparison : public PhysicsWorldFixture {
     after.frictionRetries -= before.frictionRetries;
     after.positionPasses -= before.positionPasses;
     after.positionFallbacks -= before.positionFallbacks;
+    after.notFinite -= before.notFinite;
     after.waves -= before.waves;
     after.rows -= before.rows;
     return after;
@@ -159,10 +160,12 @@ TEST_F(WaveSolverComparison, PilesMatchTheOrderedPasses) {
 }
 
 // Infinite and NaN velocities make impulses that are not finite; where one
-// reaches a body without mass the waves hand the island back, and the
-// result is still the ordered one.
+// reaches a body without mass or any result the waves hand the island back,
+// and the result is still the ordered one, NaN bits included (optimised
+// builds order a NaN's operands differently in the two forms).
 TEST_F(WaveSolverComparison, ImpulsesThatAreNotFiniteFallBackExactly) {
   const WaveSolverTally tally = Compare({3, 120, 300, true});
+  EXPECT_GT(tally.notFinite, 0);
   EXPECT_GT(tally.velocityFallbacks + tally.positionFallbacks, 0);
   EXPECT_GT(tally.velocityPasses, 0);
 }

@@ -259,9 +259,12 @@ TEST_F(PositionCorrection, SmallOverlapEndsAfterTheFirstIteration) {
 }
 
 TEST_F(PositionCorrection, DeepOverlapRunsAllFourIterations) {
-  const float push = PushFor(0.1f);
-  EXPECT_GT(push, 0.05f);  // one iteration alone would push about 0.035
-  EXPECT_LT(push, 0.1f);
+  // Separation -0.102: each of the two points per iteration takes 0.2 of
+  // what is left of 0.097 (the separation plus the slop), and every
+  // iteration meets a separation below -0.015, so the push is
+  // 0.097 * (1 - 0.8^8); two and three iterations would give 0.0573 and
+  // 0.0716.
+  EXPECT_NEAR(PushFor(0.1f), 0.0807261f, 1e-6f);
 }
 
 }  // namespace
