@@ -9,7 +9,9 @@ CC=clang CXX=clang++ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug \
   -DMARROWIN_TESTS=ON -DMARROWIN_SANITIZE=ON -DMARROWIN_FUZZ=ON -DMARROWIN_BENCH=ON
 cmake --build build-test -j"$jobs"
 # Leaks are checked (the default on Linux); the pixel tests' program turns it off.
+# The libraries' own leaks are suppressed for every program, the game included.
 export ASAN_OPTIONS=abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then
