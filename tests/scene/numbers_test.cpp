@@ -54,8 +54,8 @@ class NumbersTest : public StoreTest {
 
 struct Reader {
   const char* name;
-  // Reads a file whose line `line` holds the value; returns what the field
-  // holds afterwards (`before` is the value an earlier line gave it).
+  // Reads a file with the value on the line `where` names; returns what the
+  // field holds afterwards (`before` is the value an earlier line gave it).
   std::function<float(const std::string& value)> read;
   const char* where;  // "<file>, line <n>" the report names
   float before;
