@@ -9,6 +9,7 @@
 #include <string>
 
 #include "audio/audio_source.h"
+#include "fuzz_store.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ AudioSource Read(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
+  fuzz_support::Store();  // quiet diagnostics and a log emptied for every input
+  const std::string text = fuzz_support::Text(data, size);
   const AudioSource first = Read(text);
   for (const auto& clip : first.clips) {
     if (clip->soundType != 0 && clip->soundType != 1) std::abort();

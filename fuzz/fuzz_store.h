@@ -2,6 +2,11 @@
 // behaviour registry, a few prefabs, and quiet diagnostics.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -48,5 +53,30 @@ inline Factory& Store() {
 }
 
 inline std::string Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+// A file of this run's own temporary folder (removed when the run ends) for
+// the readers that take a path; every call with a name gives the same path.
+inline std::string ScratchPath(const std::string& name) {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mw-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    static const std::string made = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(made, ignored);
+    });
+    return made;
+  }();
+  return folder + "/" + name;
+}
+
+// Writes the text whole as the file `name` of the scratch folder.
+inline std::string WriteScratch(const std::string& name, const std::string& text) {
+  const std::string path = ScratchPath(name);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) std::abort();
+  return path;
+}
 
 }  // namespace fuzz_support

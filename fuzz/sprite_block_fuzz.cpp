@@ -7,8 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/factory.h"
-#include "core/tokeniser.h"
+#include "fuzz_store.h"
 #include "render/animator.h"
 #include "render/sprite_renderer.h"
 
@@ -31,15 +30,13 @@ std::string Write(const T& component) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Factory* factory = [] {
-    auto* f = new Factory();
+  Factory& store = fuzz_support::Store();
+  if (!store.animations.count("Walk")) {
     auto* walk = new SpriteRenderer();
     walk->animName = "Walk";
-    f->animations["Walk"] = walk;
-    return f;
-  }();
-  FactoryInstance = factory;
-  const std::string text(reinterpret_cast<const char*>(data), size);
+    store.animations["Walk"] = walk;
+  }
+  const std::string text = fuzz_support::Text(data, size);
 
   SpriteRenderer sprite;
   Feed(sprite, text);

@@ -15,7 +15,9 @@ cmake -S . -B build-release-test -DCMAKE_BUILD_TYPE=Release -DMARROWIN_TESTS=ON 
 cmake --build build-release-test -j"$jobs" --target test_physics
 SDL_AUDIODRIVER=dummy build-release-test/tests/test_physics --gtest_brief=1
 # Leaks are checked (the default on Linux); the pixel tests' program turns it off.
+# The libraries' own leaks are suppressed for every program, the game included.
 export ASAN_OPTIONS=abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/tools/lsan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb_pid=""
 if [ -z "${DISPLAY:-}" ]; then

@@ -7,15 +7,7 @@
 #include "core/mono_behaviour.h"
 
 namespace {
-// Whole-text conversions that never throw.
-bool ToFloat(const std::string& text, float& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const float v = std::strtof(text.c_str(), &end);
-  if (end == text.c_str()) return false;
-  out = v;
-  return true;
-}
+// Whole-text conversion that never throws.
 bool ToInt(const std::string& text, int32_t& out) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -37,7 +29,7 @@ void StringMessage::Write(std::ostream& out) const {
 
 bool ValueMessage::AddField(const std::string& key, const std::string& value) {
   float v = 0.0f;
-  if (!ToFloat(value, v)) return false;
+  if (!ReadFloat(value, v)) return false;
   fields.emplace(key, v);
   return true;
 }

@@ -44,9 +44,14 @@ std::string FormatFloat(float value) { return FormatDouble(static_cast<double>(v
 bool ReadFloat(const std::string& text, float& out) {
   const char* begin = text.c_str();
   char* end = nullptr;
-  errno = 0;
-  float v = std::strtof(begin, &end);
-  if (end == begin || errno == ERANGE) return false;
+  const float v = std::strtof(begin, &end);
+  if (end == begin) return false;
+  // strtof also reads "nan", "inf" and "infinity", and turns a value too large
+  // for a float into an infinity: none of them is a number a file may hold (a
+  // NaN mass spreads to every body it touches in one step). A value too small
+  // gives the nearest float (0 or a denormal), so the readers' own lower
+  // bounds apply to it.
+  if (!std::isfinite(v)) return false;
   out = v;
   return true;
 }

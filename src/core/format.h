@@ -14,7 +14,9 @@ std::string FormatDouble(double value, int significant = 6);
 
 // Number reading that never throws: false when the text does not start with a
 // number (after leading white space) or it does not fit. Like std::stof/stoi,
-// a leading number followed by other text is accepted.
+// a leading number followed by other text is accepted. A float must be finite
+// ("nan", "inf", "infinity" and values beyond the float range are refused);
+// one too small for a float reads as the nearest float.
 bool ReadFloat(const std::string& text, float& out);
 bool ReadInt(const std::string& text, int& out);
 bool ReadInt64(const std::string& text, int64_t& out);

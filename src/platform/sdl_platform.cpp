@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/leak_check.h"
 #include "platform/platform.h"
 #include "platform/wav_loader.h"
 
@@ -145,6 +146,7 @@ class SdlPlatform : public Platform {
       }
       SDL_GL_MakeCurrent(window_, gl_);
       SDL_GL_SetSwapInterval(0);  // the frame loop holds the rate itself
+      KeepGraphicsDriversLoaded();
     }
     SDL_RaiseWindow(window_);
     return true;

@@ -73,6 +73,12 @@ TEST(Format, FloatsNeverUseExponents) {
     ASSERT_TRUE(ReadFloat(FormatFloat(v), back));
     EXPECT_EQ(FormatFloat(back), FormatFloat(v));
   }
+  // Too small for a float: the nearest one, a denormal or 0; never refused.
+  for (const auto& [text, value] : {std::pair<const char*, float>{"1e-40", 1e-40f}, {"-1e-50", -0.0f}}) {
+    float read = 1;
+    ASSERT_TRUE(ReadFloat(text, read)) << text;
+    EXPECT_EQ(read, value) << text;
+  }
 }
 
 TEST(Movement, MoveTowardsAndMoveTowardsX) {

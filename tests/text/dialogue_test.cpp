@@ -154,6 +154,13 @@ TEST_F(DialogueTest, TimedPagesLastTheTimingsThenTheDefault) {
   EXPECT_EQ(timings, (std::deque<float>{1.5f}));
   LoadTimings((dir_ / "missing.txt").string(), timings);
   EXPECT_EQ(timings.size(), 1u);
+  // A page that lasts "nan" or "inf" seconds would never turn: such a line
+  // ends the list too. One too short for a float lasts 0 s.
+  for (const char* endless : {"nan", "inf", "infinity", "1e50"}) {
+    std::deque<float> read;
+    LoadTimings(Write("endless.txt", std::string("2\n1e-50\n") + endless + "\n3\n"), read);
+    EXPECT_EQ(read, (std::deque<float>{2.0f, 0.0f})) << endless;
+  }
 }
 
 TEST_F(DialogueTest, TheCanvasFollowsTheWindowWhateverTheKeysSay) {
