@@ -1,6 +1,5 @@
 #include "scene/path_graph.h"
 
-#include <cmath>
 #include <fstream>
 
 #include "core/format.h"
@@ -68,7 +67,7 @@ void ReadPathfindingData(std::istream& in, const std::string& path) {
       const size_t id = line.find("ID:");
       if (id != std::string::npos) {
         float number = 0.0f;
-        if (ReadFloat(line.substr(id + 3), number) && std::isfinite(number)) {
+        if (ReadFloat(line.substr(id + 3), number)) {
           ids[number] = current;
         } else {
           ReportMalformed("the node number after \"ID:\" is no finite number; the node keeps no number");
