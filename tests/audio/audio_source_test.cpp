@@ -2,6 +2,7 @@
 // by index, play-on-start; and the sound behaviours in the running game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "audio/audio_source.h"
@@ -239,6 +240,54 @@ TEST_F(AudioGame, SFXManagerTimerStopsWhileTheGameIsPaused) {
   RunFrames(100);
   EXPECT_EQ(manager->Param("TimeElapsedPlay"), elapsed);
   GameTime.timeScale = 1.0f;
+}
+
+// Open descriptors of the process.
+int OpenDescriptors() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+// An hour of frames on the virtual clock with nothing pulling the mix (the
+// test's platform opens no device): an effect every frame, a new track every
+// ten seconds, pauses and slow motion now and then. What the mixer holds
+// must stay bounded all the way.
+TEST_F(AudioGame, AnHourWithoutADeviceHoldsBoundedCommandsVoicesAndFiles) {
+  GameObject* object = MakeObject({{"jump.wav", 0}});
+  auto* manager = AddBehaviour<SFXManager>(object);
+  manager->SetParameter("TimeTillPlay", 0.0f);  // plays on every update
+  SoundSystem& sound = *SoundSystemInstance;
+  sound.LoadBGM("bgm_normal.ogg");
+  sound.LoadBGM("bgm_menu.ogg");
+  RunFrames(10);
+  const int baseDescriptors = OpenDescriptors();
+  size_t mostPending = 0, mostRetired = 0;
+  int mostVoices = 0, mostDescriptors = 0, tracks = 0;
+  for (int frame = 0; frame < 216000; ++frame) {
+    if (frame % 600 == 0) {
+      sound.PlayBGM(tracks++ % 2 ? "bgm_menu.ogg" : "bgm_normal.ogg", 1.0f, 1.0f);
+    }
+    const int phase = frame % 7200;  // per two minutes: 10 s slowed, 2 s paused
+    GameTime.timeScale = phase < 600 ? 0.1f : phase < 720 ? 0.0f : 1.0f;
+    ASSERT_EQ(RunFrames(1), 1);
+    if (frame % 1000 == 0) {
+      mostPending = std::max(mostPending, M().PendingCommands());
+      mostRetired = std::max(mostRetired, M().RetiredResources());
+      mostVoices = std::max(mostVoices, M().PlayingVoices());
+      mostDescriptors = std::max(mostDescriptors, OpenDescriptors());
+    }
+  }
+  GameTime.timeScale = 1.0f;
+  EXPECT_EQ(tracks, 360);
+  EXPECT_LE(mostPending, 16u);
+  EXPECT_LE(mostRetired, 4u);
+  EXPECT_LE(mostVoices, audio::Mixer::kVoices);
+  EXPECT_LE(mostDescriptors, baseDescriptors + 2);
+  EXPECT_GE(manager->Param("TimeElapsedPlay"), 0.0f);
 }
 
 TEST(SurroundSoundVolume, FullInsideTheLoudestDistanceThenInverseSquareThenSilent) {
