@@ -593,10 +593,14 @@ int RenderClip(const float* data, int64_t count, bool loop, Reader& r, float* ds
         const float* s = data + 2 * idx;
         o[2 * k] += (s[0] + (s[2] - s[0]) * f) * g;
         o[2 * k + 1] += (s[1] + (s[3] - s[1]) * f) * g;
+        // Whole frames come off one at a time: a compare and a subtraction
+        // that the branch predictor keeps off the loop's critical path
+        // (a conversion to an integer and back sits on it).
         frac += step;
-        const int64_t whole = static_cast<int64_t>(frac);
-        frac -= static_cast<double>(whole);
-        idx += whole;
+        while (frac >= 1.0) {
+          frac -= 1.0;
+          ++idx;
+        }
       }
       r.idx = idx;
       r.frac = frac;
