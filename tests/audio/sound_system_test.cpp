@@ -312,7 +312,7 @@ TEST_F(SoundTest, SlowMotionHalvesTheMusicFrequencyAndKeepsItsPitch) {
   EXPECT_EQ(hz, 24000.0f);
   const int shifter = S().pitchShifter;
   EXPECT_TRUE(M().EffectOn(music, shifter));
-  for (int i = 0; i < 20; ++i) Frame();  // the shifter fills its window
+  for (int i = 0; i < 20; ++i) Frame();  // well past the crossfade into the shifter
   std::vector<float> slow;
   for (int i = 0; i < 12; ++i) {
     std::vector<float> f = Frame();
