@@ -41,7 +41,8 @@ bool CreateSystems(bool renderer, bool realSound, std::string& error) {
   // Without the renderer option the render system runs as a null device, so
   // animation still steps in headless runs.
   OpenglSystemInstance = new GAME_ENGINE::OpenglSystem(renderer);
-  SoundSystemInstance = new SoundSystem("Sounds", realSound);
+  // Sound files are found the way scenes are: below the folder holding Resources.
+  SoundSystemInstance = new SoundSystem("Sounds", ResourceFolder(), realSound);
   FactoryInstance = new Factory();
   PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
   FactoryInstance->SetContactCleaner(PhysicsWorldInstance);

@@ -20,14 +20,16 @@ float PitchBySemitones(float frequency, float semitones) {
   return frequency * std::pow(kSemitone, semitones);
 }
 
-SoundSystem::SoundSystem(const std::string& subFolder, bool realDevice)
+SoundSystem::SoundSystem(const std::string& subFolder, const std::string& resourceFolder, bool realDevice)
     : mixer_(std::make_unique<audio::Mixer>(kOutputRate)) {
   mixer_->Open(realDevice);
   effectGroup_ = mixer_->CreateGroup();
   musicGroup_ = mixer_->CreateGroup();
-  // Sounds live in the given folder of Resources, under the data root when
-  // start-up named one, else under the working folder.
-  baseFolder = (ResourceRoot.empty() ? std::string() : ResourceRoot + "/") + "Resources/" + subFolder + "/";
+  baseFolder = resourceFolder + "/Resources/" + subFolder + "/";
+}
+
+void SoundSystem::ReportOnce(const std::string& message) {
+  if (reported_.insert(message).second) ReportError(message);
 }
 
 SoundSystem::~SoundSystem() { mixer_->Close(); }
@@ -35,10 +37,11 @@ SoundSystem::~SoundSystem() { mixer_->Close(); }
 void SoundSystem::LoadSound(int group, const std::string& fullPath) {
   if (group < 0 || group > 1) return;
   if (sounds[group].count(fullPath)) return;
-  std::string error;
-  audio::SoundPtr sound = mixer_->Load(fullPath, group == 1, error);
+  std::string error, warning;
+  audio::SoundPtr sound = mixer_->Load(fullPath, group == 1, error, warning);
   // A file that does not load keeps its entry, so it is reported once and never retried.
-  if (!sound) ReportError("sound: " + fullPath + " does not load: " + error);
+  if (!sound) ReportOnce("sound: " + fullPath + " does not load: " + error);
+  if (sound && !warning.empty()) ReportOnce("sound: " + fullPath + " is cut short: " + warning);
   sounds[group][fullPath] = sound;
 }
 
@@ -87,8 +90,10 @@ void SoundSystem::PlayBGM(const std::string& fileName, float volume, float fade)
   std::string error;
   musicChannel = mixer_->Play(it->second, musicGroup_, true, &error);
   if (musicChannel.IsNull() && it->second && !error.empty()) {
-    ReportError("sound: " + it->first + " cannot be streamed: " + error);
+    ReportOnce("sound: " + it->first + " cannot be played: " + error);
   }
+  // Effects never take the music's voice, however many ask for one.
+  mixer_->Keep(musicChannel);
   mixer_->SetVolume(musicChannel, 0.0f);
   mixer_->SetPaused(musicChannel, false);
   musicState = 1;
@@ -101,9 +106,12 @@ void SoundSystem::StopBGM() {
 
 void SoundSystem::SlowMusic(float factor) {
   if (mixer_->GetFrequency(musicChannel, savedFrequency)) {
+    // Made (and its buffers grown) before the batch holds the audio side's commands.
+    if (pitchShifter < 0) pitchShifter = mixer_->CreatePitchShift(1.0f / factor);
+    // The slower speed and the shifter that restores the pitch start together.
+    audio::Mixer::Batch together(*mixer_);
     slowedVoice = musicChannel;
     mixer_->SetFrequency(musicChannel, factor * savedFrequency);
-    if (pitchShifter < 0) pitchShifter = mixer_->CreatePitchShift(1.0f / factor);
     mixer_->SetEffectPitch(pitchShifter, 1.0f / factor);
     mixer_->AttachEffect(musicChannel, pitchShifter);
   } else {
@@ -116,6 +124,7 @@ void SoundSystem::RestoreMusicSpeed() {
   // The saved frequency goes back to the voice it was read from, if that
   // voice still plays; no other voice ever receives it.
   if (!slowedVoice.IsNull() && mixer_->IsPlaying(slowedVoice)) {
+    audio::Mixer::Batch together(*mixer_);
     mixer_->SetFrequency(slowedVoice, savedFrequency);
     mixer_->DetachEffect(slowedVoice, pitchShifter);
   }
@@ -145,7 +154,6 @@ void SoundSystem::PauseForTimeScale() {
 }
 
 void SoundSystem::Update() {
-  mixer_->Update();
   PauseForTimeScale();
 
   const float scale = GameTime.timeScale;
@@ -197,6 +205,9 @@ void SoundSystem::Update() {
     PlayBGM(next, queuedVolume, 1.0f);
     queuedPath.clear();
   }
+  // Last, so this frame's commands are applied and the music decoded ahead
+  // whether or not a device pulls.
+  mixer_->Update();
 }
 
 audio::VoiceHandle PlaySFX(const std::string& fileName, float volume, float semitones) {

@@ -4,7 +4,7 @@
 // "SFX" and the music group "BGM" under the master group, the loaded sounds
 // by full path, the one music voice with its fade in, fade out and queue of
 // one track, and slow motion's pitch shifter.
-// Calls: audio::Mixer; core (the time scale, the editor flags, ResourceRoot).
+// Calls: audio::Mixer; core (the time scale, the editor flags, reports).
 // Called by: start-up (made once, SoundSystemInstance), the frame
 // (UpdateSound), AudioSource::Play and AudioSource::Stop, the editor.
 //
@@ -25,9 +25,10 @@ extern const std::vector<std::string> SoundGroupNames;
 
 class SoundSystem {
  public:
-  // subFolder names the folder of Resources that every sound file lives in.
+  // subFolder names the folder of Resources that every sound file lives in;
+  // resourceFolder is the folder holding Resources, found as the scenes' is.
   // realDevice false opens no device; the mixer still runs when pulled.
-  SoundSystem(const std::string& subFolder, bool realDevice = true);
+  SoundSystem(const std::string& subFolder, const std::string& resourceFolder, bool realDevice = true);
   ~SoundSystem();
   SoundSystem(const SoundSystem&) = delete;
   SoundSystem& operator=(const SoundSystem&) = delete;
@@ -67,6 +68,8 @@ class SoundSystem {
   int musicState = 0;  // 0 steady or silent, 1 fading in, 2 fading out
 
  private:
+  // Each problem with a file is reported once, whichever group asked.
+  void ReportOnce(const std::string& message);
   void PauseForTimeScale();
   void SlowMusic(float factor);
   void RestoreMusicSpeed();
@@ -74,6 +77,7 @@ class SoundSystem {
   std::unique_ptr<audio::Mixer> mixer_;
   int effectGroup_ = 0;
   int musicGroup_ = 0;
+  std::set<std::string> reported_;
 };
 
 // The process-wide sound system; null before start-up made it.

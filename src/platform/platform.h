@@ -137,9 +137,11 @@ class Platform {
   virtual void LockAudio() = 0;
   virtual void UnlockAudio() = 0;
 
-  // A WAV file decoded to interleaved float at the given rate and channel count.
+  // A WAV file decoded to interleaved float at the given rate and channel
+  // count. A file cut short loads what it holds, with `warning` saying so.
   virtual bool LoadWav(const std::string& path, int sampleRate, int channels,
-                       std::vector<float>& samples, std::string& error) = 0;
+                       std::vector<float>& samples, std::string& error,
+                       std::string& warning) = 0;
 
   // Lets the editor choose a file; empty when nothing is chosen.
   virtual std::string ChooseFile(const std::string& title, bool save) = 0;

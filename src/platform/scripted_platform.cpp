@@ -151,8 +151,8 @@ std::vector<float> ScriptedPlatform::PullAudio(int frameCount) {
 }
 
 bool ScriptedPlatform::LoadWav(const std::string& path, int sampleRate, int channels,
-                               std::vector<float>& samples, std::string& error) {
-  return DecodeWavFile(path, sampleRate, channels, samples, error);
+                               std::vector<float>& samples, std::string& error, std::string& warning) {
+  return DecodeWavFile(path, sampleRate, channels, samples, error, warning);
 }
 
 }  // namespace platform

@@ -72,7 +72,7 @@ class ScriptedPlatform : public Platform {
   void LockAudio() override { audioMutex_.lock(); }
   void UnlockAudio() override { audioMutex_.unlock(); }
   bool LoadWav(const std::string& path, int sampleRate, int channels,
-               std::vector<float>& samples, std::string& error) override;
+               std::vector<float>& samples, std::string& error, std::string& warning) override;
   std::string ChooseFile(const std::string& title, bool save) override { return chosenFile_; }
 
  private:

@@ -370,8 +370,8 @@ class SdlPlatform : public Platform {
     if (device_) SDL_UnlockAudioDevice(device_);
   }
   bool LoadWav(const std::string& path, int sampleRate, int channels, std::vector<float>& samples,
-               std::string& error) override {
-    return DecodeWavFile(path, sampleRate, channels, samples, error);
+               std::string& error, std::string& warning) override {
+    return DecodeWavFile(path, sampleRate, channels, samples, error, warning);
   }
 
   std::string ChooseFile(const std::string& title, bool save) override {

@@ -17,6 +17,7 @@
 #include "core/input.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
+#include "platform/platform.h"
 #include "scene/prefab_io.h"
 #include "scene/scene_file.h"
 
@@ -28,7 +29,13 @@ std::string CutLastSeparator(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(0, cut);
 }
 
+// The program file's folder, asked of the platform (the scripted one names
+// any path a test gives it); without a platform, of the system.
 std::string ProgramFolder() {
+  if (platform::Installed()) {
+    const std::string program = platform::Current().ProgramPath();
+    return program.empty() ? program : CutLastSeparator(program);
+  }
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return "";

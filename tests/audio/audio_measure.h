@@ -2,11 +2,14 @@
 // pitch of a mixed buffer by its zero crossings, and its level.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <vorbis/vorbisenc.h>
 
 #include "platform/scripted_platform.h"
 
@@ -44,6 +47,58 @@ inline void WriteTone(const std::string& path, double hz, double seconds, double
   WriteWav(path, seconds, rate, [&](double t, uint32_t) { return amplitude * std::sin(2 * kPi * hz * t); });
 }
 
+// Stereo Ogg Vorbis of `seconds` of fn(t) in both channels; 0 seconds gives
+// a file with its headers and no samples.
+template <typename Fn>
+void WriteOgg(const std::string& path, double seconds, Fn fn, int rate = 48000) {
+  const size_t n = static_cast<size_t>(seconds * rate);
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, 2, rate, 0.9f);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+  std::ofstream out(path, std::ios::binary);
+  auto page = [&](ogg_page& og) {
+    out.write(reinterpret_cast<const char*>(og.header), og.header_len);
+    out.write(reinterpret_cast<const char*>(og.body), og.body_len);
+  };
+  ogg_packet header, comments, codebooks;
+  vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+  ogg_stream_packetin(&os, &header);
+  ogg_stream_packetin(&os, &comments);
+  ogg_stream_packetin(&os, &codebooks);
+  ogg_page og;
+  while (ogg_stream_flush(&os, &og)) page(og);
+  for (size_t at = 0;;) {
+    const size_t part = std::min<size_t>(4096, n - at);
+    if (part > 0) {
+      float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(part));
+      for (size_t i = 0; i < part; ++i) buffer[0][i] = buffer[1][i] = static_cast<float>(fn(double(at + i) / rate));
+    }
+    vorbis_analysis_wrote(&vd, static_cast<int>(part));
+    at += part;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+      vorbis_analysis(&vb, nullptr);
+      vorbis_bitrate_addblock(&vb);
+      ogg_packet op;
+      while (vorbis_bitrate_flushpacket(&vd, &op)) ogg_stream_packetin(&os, &op);
+    }
+    if (part == 0) break;
+  }
+  while (ogg_stream_flush(&os, &og)) page(og);
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+}
+
 // Left channel of interleaved stereo.
 inline std::vector<float> Left(const std::vector<float>& stereo) {
   std::vector<float> l(stereo.size() / 2);
@@ -65,6 +120,19 @@ inline double MeasureHz(const std::vector<float>& mono, int rate = 48000) {
   }
   if (crossings < 2 || last <= first) return 0.0;
   return (crossings - 1) * rate / (last - first);
+}
+
+// Amplitude of the `hz` component (a Goertzel filter over the whole buffer).
+inline double ToneLevel(const std::vector<float>& mono, double hz, int rate = 48000) {
+  const double w = 2 * kPi * hz / rate;
+  double s1 = 0.0, s2 = 0.0;
+  for (float v : mono) {
+    const double s0 = v + 2 * std::cos(w) * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+  return mono.empty() ? 0.0 : 2 * std::sqrt(std::max(0.0, power)) / mono.size();
 }
 
 inline double Rms(const std::vector<float>& mono) {

@@ -2,6 +2,7 @@
 // by index, play-on-start; and the sound behaviours in the running game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "audio/audio_source.h"
@@ -235,10 +236,69 @@ TEST_F(AudioGame, SFXManagerTimerStopsWhileTheGameIsPaused) {
   auto* manager = AddBehaviour<SFXManager>(object);
   RunFrames(30);
   const float elapsed = manager->Param("TimeElapsedPlay");
+  ASSERT_GT(elapsed, 0.4f);
+  // The frame runs no update while paused; the timer itself must hold too,
+  // for as long as it is asked: 100 updates would pass "TimeTillPlay".
   GameTime.timeScale = 0.0f;
-  RunFrames(100);
+  for (int i = 0; i < 100; ++i) {
+    manager->Update();
+    RunFrames(1);
+  }
   EXPECT_EQ(manager->Param("TimeElapsedPlay"), elapsed);
+  EXPECT_EQ(M().PlayingVoices(), 0);
+  // Slowed, it counts dt times the time scale.
+  GameTime.timeScale = 0.1f;
+  RunFrames(30);
+  EXPECT_NEAR(manager->Param("TimeElapsedPlay"), elapsed + 30 * GameTime.dt * 0.1f, 1e-4f);
   GameTime.timeScale = 1.0f;
+}
+
+// Open descriptors of the process.
+int OpenDescriptors() {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+// An hour of frames on the virtual clock with nothing pulling the mix (the
+// test's platform opens no device): an effect every frame, a new track every
+// ten seconds, pauses and slow motion now and then. What the mixer holds
+// must stay bounded all the way.
+TEST_F(AudioGame, AnHourWithoutADeviceHoldsBoundedCommandsVoicesAndFiles) {
+  GameObject* object = MakeObject({{"jump.wav", 0}});
+  auto* manager = AddBehaviour<SFXManager>(object);
+  manager->SetParameter("TimeTillPlay", 0.0f);  // plays on every update
+  SoundSystem& sound = *SoundSystemInstance;
+  sound.LoadBGM("bgm_normal.ogg");
+  sound.LoadBGM("bgm_menu.ogg");
+  RunFrames(10);
+  const int baseDescriptors = OpenDescriptors();
+  size_t mostPending = 0, mostRetired = 0;
+  int mostVoices = 0, mostDescriptors = 0, tracks = 0;
+  for (int frame = 0; frame < 216000; ++frame) {
+    if (frame % 600 == 0) {
+      sound.PlayBGM(tracks++ % 2 ? "bgm_menu.ogg" : "bgm_normal.ogg", 1.0f, 1.0f);
+    }
+    const int phase = frame % 7200;  // per two minutes: 10 s slowed, 2 s paused
+    GameTime.timeScale = phase < 600 ? 0.1f : phase < 720 ? 0.0f : 1.0f;
+    ASSERT_EQ(RunFrames(1), 1);
+    if (frame % 1000 == 0) {
+      mostPending = std::max(mostPending, M().PendingCommands());
+      mostRetired = std::max(mostRetired, M().RetiredResources());
+      mostVoices = std::max(mostVoices, M().PlayingVoices());
+      mostDescriptors = std::max(mostDescriptors, OpenDescriptors());
+    }
+  }
+  GameTime.timeScale = 1.0f;
+  EXPECT_EQ(tracks, 360);
+  EXPECT_LE(mostPending, 16u);
+  EXPECT_LE(mostRetired, 4u);
+  EXPECT_LE(mostVoices, audio::Mixer::kVoices);
+  EXPECT_LE(mostDescriptors, baseDescriptors + 2);
+  EXPECT_GE(manager->Param("TimeElapsedPlay"), 0.0f);
 }
 
 TEST(SurroundSoundVolume, FullInsideTheLoudestDistanceThenInverseSquareThenSilent) {
@@ -274,38 +334,47 @@ TEST_F(AudioGame, SurroundSoundSetsTheSharedClipsFromTheLastToUpdate) {
   EXPECT_THROW(lonely->Start(), ErrorLog);
 }
 
-TEST_F(AudioGame, BGMPlayerFollowsTheSceneAndSurvivesImmediateLoads) {
-  WriteTone(sounds + "normal.wav", 300.0, 2.0);
-  WriteTone(sounds + "trial.wav", 500.0, 2.0);
-  WriteTone(sounds + "boss.wav", 700.0, 2.0);
-  GameObject* holder = MakeObject({{"normal.wav", 1}, {"trial.wav", 1}});
-  auto* player = AddBehaviour<BGMPlayer>(holder);
-  player->SetParameter("TimeTrialIndex", 1.0f);
-  player->SetParameter("BossBGM3", 2.0f);
-  GameObject* music = MakeObject({{"boss.wav", 1}});
-  music->m_TagString = "BGMSound";
-  CurrentSceneFile = "Level1.txt";
-  RunFrames(1);
-  EXPECT_TRUE(holder->keepAcrossScenes);
-  EXPECT_FLOAT_EQ(holder->audioSource->clips[0]->volume, 0.6f);
-  EXPECT_EQ(SoundSystemInstance->currentMusicPath, sounds + "normal.wav");
-  RunFrames(100);
-  // A time-trial scene fades the music out and plays nothing.
-  CurrentSceneFile = "Level5.txt";
-  RunFrames(120);
-  EXPECT_TRUE(SoundSystemInstance->musicChannel.IsNull());
+// The shipped music object of "Level0.txt" (NormalBGM 1: "bgm_normal.ogg";
+// clip 0 "bgm_menu.ogg"), through the level sequence's immediate loads.
+class ShippedScenes : public testing_support::GameFixture {};
+
+TEST_F(ShippedScenes, BGMPlayerFollowsTheSceneAndSurvivesImmediateLoads) {
+  ASSERT_EQ(StartIn("Level0.txt"), 0);
+  SoundSystem& sound = *SoundSystemInstance;
+  const std::string folder = sound.baseFolder;
+  auto musicObjects = [] { return FindObjectsByName("Music"); };
+  ASSERT_EQ(musicObjects().size(), 1u);
+  const uint64_t music = musicObjects()[0]->Uid();
+  auto* player = dynamic_cast<BGMPlayer*>(musicObjects()[0]->behaviours.at("BGMPlayer"));
+  ASSERT_NE(player, nullptr);
+  RunFrames(2);
+  EXPECT_EQ(sound.currentMusicPath, folder + "bgm_normal.ogg");
+  RunFrames(60);
+  // A time-trial level fades the music out and plays nothing; the object
+  // comes along.
+  ASSERT_TRUE(FactoryInstance->LoadScene("Level5.txt", false));
+  RunFrames(90);
+  ASSERT_EQ(musicObjects().size(), 1u);
+  EXPECT_EQ(musicObjects()[0]->Uid(), music);
+  EXPECT_TRUE(sound.musicChannel.IsNull());
   EXPECT_EQ(player->Param("HasStarted"), 0.0f);
-  // The arena plays the music object's clip once, on entering.
-  CurrentSceneFile = "minibossArena.txt";
-  RunFrames(1);
-  EXPECT_EQ(SoundSystemInstance->currentMusicPath, sounds + "boss.wav");
+  // The next ordinary level starts the normal track again.
+  ASSERT_TRUE(FactoryInstance->LoadScene("Level6.txt", false));
+  RunFrames(90);
+  EXPECT_EQ(musicObjects()[0]->Uid(), music);
+  EXPECT_EQ(sound.currentMusicPath, folder + "bgm_normal.ogg");
+  // The arena plays the music object's clip 0 once, on entering.
+  ASSERT_TRUE(FactoryInstance->LoadScene("minibossArena.txt", false));
   testing::internal::CaptureStdout();
-  RunFrames(30);
+  RunFrames(150);  // the normal track fades out, the gap, then the arena's
   EXPECT_EQ(testing::internal::GetCapturedStdout().find("Already playing"), std::string::npos);
-  // The next ordinary scene starts the normal track again.
-  CurrentSceneFile = "Level2.txt";
-  RunFrames(150);
-  EXPECT_EQ(SoundSystemInstance->currentMusicPath, sounds + "normal.wav");
+  EXPECT_EQ(musicObjects()[0]->Uid(), music);
+  EXPECT_EQ(sound.currentMusicPath, folder + "bgm_menu.ogg");
+  // A deferred load (the main menu) removes it; the menu brings its own.
+  ASSERT_TRUE(FactoryInstance->LoadScene("Main_Menu.txt", true));
+  RunFrames(2);
+  ASSERT_EQ(musicObjects().size(), 1u);
+  EXPECT_NE(musicObjects()[0]->Uid(), music);
 }
 
 }  // namespace

@@ -1,8 +1,18 @@
 // The sound layer and the sound system, measured in the mixed output.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define MW_COUNT_ALLOCATIONS 1
+#endif
+#endif
+
+#include "app/app.h"
 #include "audio/sound_data.h"
 #include "audio/sound_system.h"
 #include "audio_measure.h"
@@ -12,6 +22,18 @@
 using namespace audio_test;
 
 namespace {
+
+#ifdef MW_COUNT_ALLOCATIONS
+// Allocations and frees made on this thread while `counting` is set.
+thread_local bool counting = false;
+std::atomic<int> allocations{0}, frees{0};
+void OnMalloc(const volatile void*, size_t) {
+  if (counting) ++allocations;
+}
+void OnFree(const volatile void*) {
+  if (counting) ++frees;
+}
+#endif
 
 class SoundTest : public testing_support::GameFixture {
  protected:
@@ -76,6 +98,26 @@ TEST_F(SoundTest, StaleHandlesDoNothingAndVoicesAreTakenOldestFirst) {
   EXPECT_EQ(M().PlayingVoices(), audio::Mixer::kVoices);
 }
 
+TEST_F(SoundTest, TheMusicKeepsItsVoiceWhenEffectsAskForEveryOne) {
+  WriteTone(sounds + "m300.wav", 300.0, 2.0);
+  WriteTone(sounds + "fx1000.wav", 1000.0, 2.0);
+  S().LoadBGM("m300.wav");
+  S().LoadSFX("fx1000.wav");
+  S().PlayBGM("m300.wav", 1.0f, 1.0f);
+  for (int i = 0; i < 70; ++i) Frame();  // faded in fully
+  const audio::VoiceHandle music = S().musicChannel;
+  // 4800 frames: a whole number of periods of both tones.
+  EXPECT_NEAR(ToneLevel(PullFrames(Platform(), 4800), 300.0), 0.5, 0.01);
+  for (int i = 0; i < 150; ++i) ASSERT_FALSE(PlaySFX("fx1000.wav", 0.005f, 0.0f).IsNull()) << i;
+  EXPECT_EQ(M().PlayingVoices(), audio::Mixer::kVoices);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_TRUE(M().IsPlaying(music));
+  EXPECT_EQ(S().musicChannel, music);
+  const std::vector<float> mix = PullFrames(Platform(), 4800);
+  EXPECT_NEAR(ToneLevel(mix, 300.0), 0.5, 0.01);
+  EXPECT_NEAR(ToneLevel(mix, 1000.0), 99 * 0.005 * 0.5, 0.01);  // every other voice an effect
+}
+
 TEST_F(SoundTest, MissingSoundsAreReportedOnceWithTheirPath) {
   testing::internal::CaptureStdout();
   S().LoadSFX("nothere.wav");
@@ -88,6 +130,73 @@ TEST_F(SoundTest, MissingSoundsAreReportedOnceWithTheirPath) {
   ASSERT_NE(out.find(wav), std::string::npos) << out;
   EXPECT_EQ(out.find(wav, out.find(wav) + 1), std::string::npos) << out;
   EXPECT_NE(out.find(sounds + "nothere.ogg does not load"), std::string::npos) << out;
+}
+
+TEST_F(SoundTest, BrokenFilesAreReportedOnceAndLoadWhatTheyHold) {
+  // A WAV whose header claims a second of samples and holds a quarter.
+  WriteTone(sounds + "cut.wav", 440.0, 1.0);
+  std::filesystem::resize_file(sounds + "cut.wav", 44 + 2 * 12000);
+  // An Ogg Vorbis file that opens and holds no samples.
+  WriteOgg(sounds + "empty.ogg", 0.0, [](double) { return 0.0; });
+  testing::internal::CaptureStdout();
+  S().LoadSFX("cut.wav");
+  S().LoadBGM("empty.ogg");
+  S().LoadSFX("empty.ogg");
+  S().PlayBGM("empty.ogg", 1.0f, 1.0f);
+  for (int i = 0; i < 3; ++i) Frame();
+  const std::string out = testing::internal::GetCapturedStdout();
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("sound: " + sounds + "cut.wav is cut short: its header claims 96000 bytes of samples but "
+                  "the file holds 24000"),
+            1u)
+      << out;
+  EXPECT_EQ(count("sound: " + sounds + "empty.ogg does not load: holds no samples"), 1u) << out;
+  EXPECT_EQ(S().sounds[1].at(sounds + "empty.ogg"), nullptr);
+  EXPECT_TRUE(S().musicChannel.IsNull());
+  // What the cut file holds plays: 12000 frames of the tone, then it ends.
+  const audio::SoundPtr cut = S().sounds[0].at(sounds + "cut.wav");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->Frames(), 12000u);
+  PlaySFX("cut.wav", 1.0f, 0.0f);
+  const std::vector<float> played = PullFrames(Platform(), 12000);
+  EXPECT_NEAR(MeasureHz(played), 440.0, 0.5);
+  EXPECT_NEAR(Rms(played), 0.5 / std::sqrt(2.0), 0.01);
+  EXPECT_EQ(Rms(PullFrames(Platform(), 800)), 0.0);
+}
+
+// The game started from another folder, with no data folder named: the
+// folder holding Resources is found from the program's own folder, for the
+// sounds as for the scenes.
+class StartedElsewhere : public testing_support::GameFixture {};
+
+TEST_F(StartedElsewhere, SoundsAreFoundWhereTheScenesAre) {
+  char pattern[] = "/tmp/marrowin-elsewhere-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string elsewhere = pattern;
+  savedCwd_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(elsewhere);
+  auto scripted = std::make_unique<platform::ScriptedPlatform>();
+  scripted->SetProgramPath(data.Path("build/marrowin"));
+  platform_ = scripted.get();
+  app::Options options;
+  options.platform = std::move(scripted);
+  options.renderer = false;
+  options.realSound = false;
+  options.seedFromClock = false;
+  ASSERT_EQ(app::startup(std::move(options)), 0);
+  EXPECT_EQ(SoundSystemInstance->baseFolder, data.Root() + "/Resources/Sounds/");
+  ASSERT_NE(SoundSystemInstance->sounds[1].count(data.Root() + "/Resources/Sounds/bgm_menu.ogg"), 0u);
+  EXPECT_NE(SoundSystemInstance->sounds[1].at(data.Root() + "/Resources/Sounds/bgm_menu.ogg"), nullptr);
+  LoadSFX("jump.wav");
+  ASSERT_FALSE(PlaySFX("jump.wav", 1.0f, 1.0f).IsNull());
+  EXPECT_GT(Rms(PullFrames(Platform(), 4800)), 0.01);
+  Stop();
+  std::filesystem::current_path(savedCwd_);
+  std::filesystem::remove_all(elsewhere);
 }
 
 // Music tracks told apart by pitch: a 300, 600 and 900 Hz tone.
@@ -203,7 +312,7 @@ TEST_F(SoundTest, SlowMotionHalvesTheMusicFrequencyAndKeepsItsPitch) {
   EXPECT_EQ(hz, 24000.0f);
   const int shifter = S().pitchShifter;
   EXPECT_TRUE(M().EffectOn(music, shifter));
-  for (int i = 0; i < 20; ++i) Frame();  // the shifter fills its window
+  for (int i = 0; i < 20; ++i) Frame();  // well past the crossfade into the shifter
   std::vector<float> slow;
   for (int i = 0; i < 12; ++i) {
     std::vector<float> f = Frame();
@@ -235,6 +344,53 @@ TEST_F(SoundTest, SlowMotionHalvesTheMusicFrequencyAndKeepsItsPitch) {
   EXPECT_EQ(hz, 48000.0f);
 }
 
+// Slow motion switched on and off under a playing track, a clip and a
+// stream: every output frame from before the switch to after the return,
+// none skipped.
+TEST_F(SoundTest, SlowMotionComesAndGoesWithoutAGapOrAStep) {
+  auto tone = [](double t) { return 0.5 * std::sin(2 * kPi * 440.0 * t); };
+  WriteWav(sounds + "m440.wav", 2.0, 48000, [&](double t, uint32_t) { return tone(t); });
+  WriteOgg(sounds + "m440.ogg", 2.0, tone);
+  // The tone's own largest step from one sample to the next.
+  const double ownStep = 0.5 * 2.0 * kPi * 440.0 / 48000.0;
+  for (const char* track : {"m440.wav", "m440.ogg"}) {
+    SCOPED_TRACE(track);
+    S().LoadBGM(track);
+    S().PlayBGM(track, 1.0f, 1.0f);
+    for (int i = 0; i < 70; ++i) Frame();  // faded in fully
+    std::vector<float> heard;
+    auto record = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        std::vector<float> f = Frame();
+        heard.insert(heard.end(), f.begin(), f.end());
+      }
+    };
+    record(10);
+    GameTime.timeScale = 0.1f;
+    record(60);
+    GameTime.timeScale = 1.0f;
+    record(30);
+    size_t quiet = 0, longestQuiet = 0;
+    double largestStep = 0.0;
+    for (size_t i = 0; i < heard.size(); ++i) {
+      quiet = std::fabs(heard[i]) < 0.01f ? quiet + 1 : 0;
+      longestQuiet = std::max(longestQuiet, quiet);
+      if (i > 0) largestStep = std::max(largestStep, std::fabs(double(heard[i]) - heard[i - 1]));
+    }
+    EXPECT_LE(longestQuiet, 48u);  // 1 ms
+    EXPECT_LE(largestStep, ownStep * 1.1) << ownStep;
+    // The pitch holds through all three stretches.
+    const auto stretch = [&](int from, int to) {
+      return std::vector<float>(heard.begin() + from * kFrameSamples, heard.begin() + to * kFrameSamples);
+    };
+    EXPECT_NEAR(MeasureHz(stretch(0, 10)), 440.0, 1.0);
+    EXPECT_NEAR(MeasureHz(stretch(10, 70)), 440.0, 6.0);
+    EXPECT_NEAR(MeasureHz(stretch(70, 100)), 440.0, 1.0);
+    S().StopBGM();
+    for (int i = 0; i < 70; ++i) Frame();
+  }
+}
+
 TEST_F(SoundTest, EffectsKeepTheirSpeedInSlowMotion) {
   WriteTone(sounds + "fx.wav", 440.0, 1.0);
   S().LoadSFX("fx.wav");
@@ -248,10 +404,63 @@ TEST_F(SoundTest, EffectsKeepTheirSpeedInSlowMotion) {
   EXPECT_NEAR(MeasureHz(PullFrames(Platform(), 9600)) / 440.0, 1.0594631, 0.001);
 }
 
+// The mix itself (what the audio thread runs) through music that starts,
+// loops, slows and stops, effects that end by themselves or are stopped or
+// taken over: no allocation and no free, so no file is opened, decoded into
+// a new buffer or closed there.
+TEST_F(SoundTest, TheMixAllocatesAndFreesNothing) {
+#ifndef MW_COUNT_ALLOCATIONS
+  GTEST_SKIP() << "counts allocations through the address sanitizer's hooks";
+#else
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnMalloc, &OnFree) != 0;
+  ASSERT_TRUE(installed);
+  WriteTone(sounds + "blip.wav", 800.0, 0.01);
+  WriteTone(sounds + "hum.wav", 200.0, 1.0);
+  WriteOgg(sounds + "loop.ogg", 0.3, [](double t) { return 0.4 * std::sin(2 * kPi * 330.0 * t); });
+  S().LoadSFX("blip.wav");
+  S().LoadSFX("hum.wav");
+  S().LoadBGM("loop.ogg");
+  std::vector<float> out(2 * 4096);
+  auto mix = [&](int blocks) {
+    for (int i = 0; i < blocks; ++i) {
+      counting = true;
+      M().Mix(out.data(), 800);
+      counting = false;
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    allocations = 0;
+    frees = 0;
+    S().PlayBGM("loop.ogg", 1.0f, 1.0f);
+    S().Update();
+    for (int i = 0; i < 120; ++i) PlaySFX(i % 3 ? "blip.wav" : "hum.wav", 0.01f, 1.0f);
+    mix(30);  // blips end, the stream loops
+    GameTime.timeScale = 0.1f;
+    S().Update();
+    mix(30);
+    GameTime.timeScale = 1.0f;
+    S().Update();
+    mix(5);
+    M().StopGroup(S().GroupOf(0));
+    M().Stop(S().musicChannel);
+    S().musicChannel = {};
+    S().currentMusicPath.clear();
+    mix(5);
+    S().Update();
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(frees.load(), 0);
+  }
+  EXPECT_EQ(M().RetiredResources(), 0u);  // freed by the game thread instead
+#endif
+}
+
 TEST_F(SoundTest, AStreamLoopsWithoutAGap) {
   const std::string path = sounds + "bgm_win.ogg";
   std::string error;
-  auto decoder = audio::OggStream::Open(path, error);
+  std::vector<unsigned char> bytes;
+  ASSERT_TRUE(audio::ReadFileBytes(path, bytes, error)) << error;
+  auto decoder = audio::OggStream::Open(bytes, error);
   ASSERT_TRUE(decoder) << error;
   std::vector<float> whole, chunk(2 * 4096);
   for (int got; (got = decoder->Read(chunk.data(), 4096, false)) > 0;) {
@@ -265,6 +474,7 @@ TEST_F(SoundTest, AStreamLoopsWithoutAGap) {
   M().SetFrequency(v, 48000.0f);  // one source frame per output frame
   std::vector<float> out;
   while (out.size() < 2 * (length + 20000)) {
+    M().Update();  // the game thread's frame: decodes ahead
     std::vector<float> part = Platform().PullAudio(4800);
     out.insert(out.end(), part.begin(), part.end());
   }
