@@ -59,6 +59,43 @@ TEST_F(StartupTest, BadConfigurationIsReportedByLineAndDefaultsStand) {
   }
 }
 
+// The scripted display is 1920 x 1080: a size it cannot hold gets its message
+// and the default window, one it holds is taken as written.
+TEST_F(StartupTest, AWindowTheDisplayCannotHoldGetsTheDefaultSize) {
+  struct Case {
+    const char* width;
+    const char* height;
+    int expectW, expectH;
+    const char* message;  // nullptr: no message
+  };
+  const Case cases[] = {
+      {"2000000000", "720", 1280, 720, "config.txt: a window of 2000000000x720 does not fit the 1920x1080 display"},
+      {"1280", "2000000000", 1280, 720, "does not fit"},
+      {"-5", "720", 1280, 720, "cannot be made"},
+      {"1920", "1081", 1280, 720, "does not fit"},
+      {"1920", "1080", 1920, 1080, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + "x" + c.height);
+    data.Write("config.txt", std::string("Maximised: 0\nFullscreen: 0\nWidth: ") + c.width + "\nHeight: " + c.height +
+                                 "\nStart: Main_Menu.txt\n");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Start(), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Platform().LastWindow().width, c.expectW);
+    EXPECT_EQ(Platform().LastWindow().height, c.expectH);
+    EXPECT_EQ(WindowConfig.clientWidth, c.expectW);
+    if (c.message) {
+      ASSERT_EQ(Platform().Boxes().size(), 1u);
+      EXPECT_NE(Platform().Boxes()[0].text.find(c.message), std::string::npos) << Platform().Boxes()[0].text;
+    } else {
+      EXPECT_TRUE(Platform().Boxes().empty());
+    }
+    EXPECT_EQ(RunFrames(2), 2);
+    Stop();
+  }
+}
+
 TEST_F(StartupTest, QuitEventTakesTheClosePathAndTheProgramStartsAgain) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(Start(), 0);
