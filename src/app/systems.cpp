@@ -128,6 +128,7 @@ void RegisterBehaviours() {
 
 void LoadResourceFolders() {
   InstallSectionReaders(*FactoryInstance);
+  RemoveStaleTemporaryFiles();
   ::LoadResourceFolders(*FactoryInstance);
 }
 

@@ -1,9 +1,11 @@
 #include "scene/resource_folders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +87,8 @@ void LoadFolder(Factory& factory, const std::string& folder, const std::string& 
   std::vector<fs::path> entries;
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
     if (it->is_regular_file(ec)) entries.push_back(it->path());
   }
   std::sort(entries.begin(), entries.end());
@@ -93,6 +97,34 @@ void LoadFolder(Factory& factory, const std::string& folder, const std::string& 
     if (in) ReadResourceStream(factory, in, entry.string());
   }
   for (const auto& keys : factory.inputAxes) Input::AddAxis(keys);
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  constexpr size_t kSuffix = 7;  // "." and mkstemp's six characters
+  if (name.size() < 2 + kSuffix || name[0] != '.' || name[name.size() - kSuffix] != '.') return false;
+  for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+void RemoveStaleTemporaryFiles() {
+  for (const char* folder : {"Settings", "Anims", "Prefabs", "Scenes"}) {
+    const fs::path directory = fs::path(ResourceFolder()) / "Resources" / folder;
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+      if (IsTemporaryFileName(it->path().filename().string()) && it->is_regular_file(ec)) stale.push_back(it->path());
+    }
+    for (const fs::path& path : stale) {
+      if (fs::remove(path, ec)) {
+        ReportError("Removed " + path.string() + ", the temporary file of a save that was interrupted");
+      } else {
+        ReportError("Cannot remove " + path.string() + ", the temporary file of a save that was interrupted: " +
+                    ec.message());
+      }
+    }
+  }
 }
 
 void LoadResourceFolders(Factory& factory, const std::string& base) {
@@ -185,6 +217,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   if (!ok) {
     std::remove(pattern.c_str());
     ReportError("Cannot write " + path);
+    return false;
   }
-  return ok;
+  // The rename is an entry of the folder: until the folder reaches the disk
+  // a power cut can bring the old name back.
+  const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || fsync(dir) != 0) ReportError("Wrote " + path + " but its folder could not be synced to disk");
+  if (dir >= 0) close(dir);
+  return true;
 }
