@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -89,12 +91,27 @@ void LoadFolder(Factory& factory, const std::string& folder, const std::string& 
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name[0] == '.') continue;
-    if (it->is_regular_file(ec)) entries.push_back(it->path());
+    std::error_code kind;
+    if (it->is_directory(kind)) continue;  // sub-folders are not entered
+    if (it->is_regular_file(kind)) {
+      entries.push_back(it->path());
+    } else {
+      // A link to nothing, a pipe, a device: nothing to read, and opening a
+      // pipe would wait for a writer.
+      ReportError(it->path().string() + " is not a readable file; skipped");
+    }
   }
   std::sort(entries.begin(), entries.end());
   for (const fs::path& entry : entries) {
+    errno = 0;
     std::ifstream in(entry, std::ios::binary);
-    if (in) ReadResourceStream(factory, in, entry.string());
+    if (!in) {
+      ReportError(entry.string() + " cannot be opened" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "") +
+                  "; skipped");
+      continue;
+    }
+    ReadResourceStream(factory, in, entry.string());
+    if (in.bad()) ReportError(entry.string() + " could not be read to its end; what follows the failure is skipped");
   }
   for (const auto& keys : factory.inputAxes) Input::AddAxis(keys);
 }

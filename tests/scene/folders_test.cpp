@@ -118,6 +118,34 @@ TEST(ResourceFolders, FolderFilesInNameOrderAndAnySectionAnywhere) {
   Input::Reset();
 }
 
+// What the folder reader cannot read is named once by its path; the files
+// beside it are read all the same.
+TEST(ResourceFolders, EntriesThatCannotBeReadAreReportedByPath) {
+  TempTree tree;
+  const std::string folder = tree.root + "/Resources/Settings";
+  fs::create_directories(folder + "/sub");
+  std::ofstream(folder + "/a.txt") << "InputManager:\n- serializedVersion\nm_Name: Good\n- serializedVersion\n";
+  fs::create_symlink(tree.root + "/nowhere", folder + "/dangling.txt");
+  fs::create_symlink("/proc/self/mem", folder + "/unreadable.txt");  // opens, and every read fails
+  const std::string saved = ResourceRoot;
+  ResourceRoot = tree.root;
+  Input::Reset();
+  LogWindow::Instance().Clear();
+  Factory factory;
+  InstallSectionReaders(factory);
+  LoadFolder(factory, "Resources/Settings");
+  ResourceRoot = saved;
+  EXPECT_TRUE(Input::Axes().count("Good"));
+  const std::string& log = LogWindow::Instance().Text();
+  for (const std::string& expected : {folder + "/dangling.txt is not a readable file; skipped",
+                                      folder + "/unreadable.txt could not be read to its end"}) {
+    ASSERT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(log.find(expected), log.rfind(expected));
+  }
+  EXPECT_EQ(log.find("sub"), std::string::npos) << log;  // sub-folders are simply not entered
+  Input::Reset();
+}
+
 }  // namespace
 
 #include "support/game_fixture.h"
