@@ -195,7 +195,7 @@ void WritePrefab(std::ostream& out, const GameObject& object) {
 }
 
 bool SavePrefab(Factory& factory, size_t liveIndex) {
-  if (liveIndex >= factory.liveObjects.size()) return false;
+  if (liveIndex >= factory.liveObjects.size() || !ResourcesFound()) return false;
   const GameObject& object = *factory.liveObjects[liveIndex];
   std::ostringstream text;
   WritePrefab(text, object);

@@ -21,6 +21,7 @@
 #include "core/input.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
+#include "platform/platform.h"
 #include "scene/prefab_io.h"
 #include "scene/scene_file.h"
 
@@ -32,7 +33,9 @@ std::string CutLastSeparator(const std::string& path) {
   return cut == std::string::npos ? path : path.substr(0, cut);
 }
 
+// The program file's folder, asked of the platform layer when one is installed.
 std::string ProgramFolder() {
+  if (platform::Installed()) return CutLastSeparator(platform::Current().ProgramPath());
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return "";
@@ -40,14 +43,22 @@ std::string ProgramFolder() {
 }
 }  // namespace
 
-std::string FindFolderContaining(const std::string& name, const std::string& startFolder) {
+std::vector<std::string> FolderSearchCandidates(const std::string& startFolder) {
+  std::vector<std::string> candidates;
   std::string candidate = startFolder.empty() ? ProgramFolder() : startFolder;
-  for (int i = 0; i < 5; ++i) {
-    std::error_code ec;
-    if (!candidate.empty() && fs::exists(fs::path(candidate) / name, ec)) return candidate;
+  for (int i = 0; i < 5 && !candidate.empty(); ++i) {
+    candidates.push_back(candidate);
     const std::string up = CutLastSeparator(candidate);
     if (up == candidate) break;
     candidate = up;
+  }
+  return candidates;
+}
+
+std::string FindFolderContaining(const std::string& name, const std::string& startFolder) {
+  for (const std::string& candidate : FolderSearchCandidates(startFolder)) {
+    std::error_code ec;
+    if (fs::exists(fs::path(candidate) / name, ec)) return candidate;
   }
   return "NULL";
 }
@@ -55,6 +66,25 @@ std::string FindFolderContaining(const std::string& name, const std::string& sta
 std::string ResourceFolder() {
   if (ResourceRoot.empty()) ResourceRoot = FindFolderContaining("Resources");
   return ResourceRoot;
+}
+
+bool ResourcesFound() {
+  const std::string folder = ResourceFolder();
+  std::error_code ec;
+  return folder != "NULL" && fs::is_directory(fs::path(folder) / "Resources", ec);
+}
+
+std::string MissingResourcesMessage() {
+  std::vector<std::string> searched;
+  if (ResourceFolder() != "NULL") {
+    searched.push_back(ResourceFolder());  // the data root start-up was given
+  } else {
+    searched = FolderSearchCandidates();
+  }
+  std::string list;
+  for (const std::string& folder : searched) list += (list.empty() ? "" : ", ") + (folder.empty() ? "/" : folder);
+  return "No \"Resources\" folder was found (looked in " + (list.empty() ? std::string("no folder") : list) +
+         "): no settings, animations, prefabs or scenes are read and nothing is saved";
 }
 
 std::string ResourcePath(const std::string& relative) { return ResourceFolder() + "/" + relative; }
@@ -202,6 +232,7 @@ void ReadInputAxes(Factory& factory, std::istream& in, const std::string& path, 
 }
 
 bool SaveAnimation(Factory& factory, const std::string& name, const Component& renderer) {
+  if (!ResourcesFound()) return false;
   std::ostringstream text;
   text << "Animation:\n";
   renderer.Serialize(text);

@@ -12,6 +12,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 class Factory;
 class Component;
@@ -21,9 +22,19 @@ class Component;
 // search starts at the program file's folder.
 std::string FindFolderContaining(const std::string& name, const std::string& startFolder = "");
 
+// The folders FindFolderContaining looks in, in order: `startFolder` (or the
+// program file's folder) and up to four folders above it.
+std::vector<std::string> FolderSearchCandidates(const std::string& startFolder = "");
+
 // The folder that holds "Resources": the data root start-up named, else the
 // folder found by the search (remembered as the data root).
 std::string ResourceFolder();
+// True when ResourceFolder() holds a "Resources" folder. Without one nothing
+// is read from it and the writers write nothing (SaveScene, SavePrefab and
+// SaveAnimation answer false).
+bool ResourcesFound();
+// The one message for a missing "Resources" folder, naming where it was looked for.
+std::string MissingResourcesMessage();
 // ResourceFolder() + "/" + relative.
 std::string ResourcePath(const std::string& relative);
 

@@ -170,6 +170,7 @@ void WriteScene(std::ostream& out, const Factory& factory) {
 }
 
 bool SaveScene(const Factory& factory, const std::string& sceneFile) {
+  if (!ResourcesFound()) return false;  // start-up said so once
   std::ostringstream text;
   WriteScene(text, factory);
   return WriteFileAtomically(ResourcePath("Resources/Scenes/" + sceneFile), text.str());

@@ -12,13 +12,16 @@
 
 bool Factory::LoadScene(const std::string& sceneFile, bool deferred) {
   const std::string path = ResourcePath("Resources/Scenes/" + sceneFile);
-  // A folder opens as a stream that reads nothing, which would load an empty scene.
+  // Without a "Resources" folder start-up has said so once and no scene opens;
+  // a folder opens as a stream that reads nothing, which would load an empty scene.
+  const bool found = ResourcesFound();
   std::error_code ec;
-  const bool folder = std::filesystem::is_directory(path, ec);
+  const bool folder = found && std::filesystem::is_directory(path, ec);
   std::ifstream in;
-  if (!folder) in.open(path, std::ios::binary);
+  if (found && !folder) in.open(path, std::ios::binary);
   const bool opened = in.is_open();
-  if (folder) {
+  if (!found) {
+  } else if (folder) {
     ReportError("Scene file " + path + " is a folder, not a file; the scene is not loaded");
   } else if (opened) {
     if (deferred) {
