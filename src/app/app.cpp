@@ -184,8 +184,11 @@ int startup(Options options) {
   CameraShake = CameraShakeRecord{};
 
   // config.txt, then the window centred on the screen.
+  int screenW = 0, screenH = 0;
+  p.ScreenSize(screenW, screenH);
   std::vector<std::string> problems;
   Config config = ReadConfig("config.txt", problems);
+  FitWindowToDisplay(config, screenW, screenH, "config.txt", problems);
   for (const std::string& problem : problems) {
     std::cout << problem << std::endl;
     LogWindow::Instance().Append(problem + "\n");
@@ -199,8 +202,6 @@ int startup(Options options) {
   CurrentSceneFile = config.startScene;
 
   p.ShowCursor(EditorModeFlag != 0);
-  int screenW = 0, screenH = 0;
-  p.ScreenSize(screenW, screenH);
   platform::WindowDesc desc;
   desc.title = EditorModeFlag ? "Korvo Editor" : "Marrowin";
   desc.width = config.width;

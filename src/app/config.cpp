@@ -1,5 +1,6 @@
 #include "app/config.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/format.h"
@@ -43,6 +44,21 @@ Config ReadConfig(const std::string& path, std::vector<std::string>& problems) {
     config.height = 720;
   }
   return config;
+}
+
+void FitWindowToDisplay(Config& config, int screenW, int screenH, const std::string& path,
+                        std::vector<std::string>& problems) {
+  const bool known = screenW > 0 && screenH > 0;
+  if (config.width > 0 && config.height > 0 && (!known || (config.width <= screenW && config.height <= screenH))) {
+    return;
+  }
+  const std::string asked = std::to_string(config.width) + "x" + std::to_string(config.height);
+  const Config defaults;
+  config.width = known ? std::min(defaults.width, screenW) : defaults.width;
+  config.height = known ? std::min(defaults.height, screenH) : defaults.height;
+  problems.push_back(path + ": a window of " + asked + " does not fit the " + std::to_string(screenW) + "x" +
+                     std::to_string(screenH) + " display; " + std::to_string(config.width) + "x" +
+                     std::to_string(config.height) + " is used");
 }
 
 }  // namespace app

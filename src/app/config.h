@@ -19,4 +19,11 @@ struct Config {
 // as messages naming the file and line, and the defaults stand for them.
 Config ReadConfig(const std::string& path, std::vector<std::string>& problems);
 
+// A window the display cannot hold (wider or taller than its screenW x
+// screenH, or not positive) gets a message and the default size, itself cut
+// to the display when the display is smaller still. A display of unknown size
+// (0) holds every positive size.
+void FitWindowToDisplay(Config& config, int screenW, int screenH, const std::string& path,
+                        std::vector<std::string>& problems);
+
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "audio/audio_source.h"
 #include "audio/sound_system.h"
 #include "core/camera_state.h"
+#include "core/error_log.h"
 #include "core/event_handler.h"
 #include "core/event_manager.h"
 #include "core/factory.h"
@@ -135,6 +136,13 @@ void RegisterBehaviours() {
 void LoadResourceFolders() {
   InstallSectionReaders(*FactoryInstance);
   SetPathfindingLoader(&LoadPathfindingFile);
+  if (!ResourcesFound()) {
+    const std::string message = MissingResourcesMessage();
+    ReportError(message);
+    platform::Current().MessageBox("Start-up Error", message);
+    return;
+  }
+  RemoveStaleTemporaryFiles();
   ::LoadResourceFolders(*FactoryInstance);
 }
 

@@ -165,11 +165,32 @@ GameObject* Factory::CreateEmptyObject() {
   return object;
 }
 
+namespace {
+// Every behaviour's OnDestroy runs even when an earlier one throws, and the
+// object goes whatever they do: a throw that left it half destroyed would
+// leave the sweep (or the scene load around it) with its state torn, and a
+// sweep that stopped would meet the object again next frame. The failures of
+// one object are reported together, once.
+void CallOnDestroy(GameObject& object) {
+  std::string failures;
+  for (auto& [id, behaviour] : object.behaviours) {
+    try {
+      behaviour->OnDestroy();
+    } catch (const std::exception& e) {
+      failures += (failures.empty() ? "" : "; ") + id + ": " + e.what();
+    } catch (...) {
+      failures += (failures.empty() ? "" : "; ") + id + ": an exception of unknown type";
+    }
+  }
+  if (!failures.empty()) {
+    ReportError("OnDestroy of \"" + object.m_Name + "\" failed (" + failures + "); the object is destroyed all the same");
+  }
+}
+}  // namespace
+
 void Factory::DestroyObject(GameObject* object) {
   if (!object) return;
-  if (GameTime.timeScale == 1.0f) {
-    for (auto& [id, behaviour] : object->behaviours) behaviour->OnDestroy();
-  }
+  if (GameTime.timeScale == 1.0f) CallOnDestroy(*object);
   if (contactCleaner_) contactCleaner_->ForgetObject(*object);
   object->ClearCachedPointers();
   if (deferFree_) {
@@ -198,17 +219,21 @@ void Factory::DestroyInactiveObjects(bool world) {
     if (object->m_IsActive == 0) doomed.push_back(object);
   }
   // Freed objects must not stay listed, so only a sweep that retires them
-  // (a scene load) compacts the list once at the end.
+  // (a scene load) compacts the list once at the end, on every way out.
+  struct Compact {
+    Factory& f;
+    ~Compact() {
+      f.batchUntrack_ = false;
+      if (f.untracked_.empty()) return;
+      f.liveObjects.erase(std::remove_if(f.liveObjects.begin(), f.liveObjects.end(),
+                                         [&](GameObject* o) { return f.untracked_.count(o) != 0; }),
+                          f.liveObjects.end());
+      f.untracked_.clear();
+    }
+  } compact{*this};
   batchUntrack_ = deferFree_;
   for (GameObject* object : doomed) {
     if (!untracked_.count(object)) DestroyObject(object);
-  }
-  batchUntrack_ = false;
-  if (!untracked_.empty()) {
-    liveObjects.erase(std::remove_if(liveObjects.begin(), liveObjects.end(),
-                                     [&](GameObject* o) { return untracked_.count(o) != 0; }),
-                      liveObjects.end());
-    untracked_.clear();
   }
   if (world && contactCleaner_) contactCleaner_->EndSweep();
 }

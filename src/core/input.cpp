@@ -166,7 +166,8 @@ void OnKeyEvent(const platform::Event& event) {
           keys->armed = 0;
         }
       } else {
-        keys->keyValue = 0;
+        // The press of this frame stands even when its release came in the
+        // same pump (a quick tap); ClearFrame ends it at the next frame.
         keys->armed = 1;
       }
     }

@@ -1,10 +1,15 @@
 #include "platform/scripted_platform.h"
 
+#include <csignal>
+
+#include "platform/quit_signal.h"
 #include "platform/wav_loader.h"
 
 namespace platform {
 
-ScriptedPlatform::ScriptedPlatform() = default;
+ScriptedPlatform::ScriptedPlatform() { quit_signal::Install(); }
+
+ScriptedPlatform::~ScriptedPlatform() { quit_signal::Remove(); }
 
 void ScriptedPlatform::QueueEvent(int frame, const Event& event) { events_.emplace(frame, event); }
 
@@ -77,6 +82,11 @@ void ScriptedPlatform::WindowPosition(int& x, int& y) {
 }
 
 bool ScriptedPlatform::PollEvent(Event& event) {
+  if (quit_signal::Take()) {
+    event = Event{};
+    event.type = Event::Type::Quit;
+    return true;
+  }
   auto it = events_.begin();
   if (it == events_.end() || it->first > frame_) return false;
   event = it->second;
@@ -114,7 +124,13 @@ bool ScriptedPlatform::PadStateAt(int index, PadState& state) {
 }
 
 void ScriptedPlatform::MessageBox(const std::string& caption, const std::string& text) {
-  boxes_.push_back(Box{caption, text});
+  Box box{caption, text};
+  if (!quit_signal::Pending() && signalWhileOpen_ != 0) {
+    std::raise(signalWhileOpen_);  // handled before raise returns
+    signalWhileOpen_ = 0;
+  }
+  box.closedByQuit = quit_signal::Pending();
+  boxes_.push_back(box);
 }
 
 void ScriptedPlatform::WaitFrameEnd(int64_t frameStartNs, int64_t targetNs) {

@@ -3,7 +3,8 @@
 // Events and pad states are queued for a frame number and handed out by the
 // pump of that frame; message boxes are recorded instead of shown; the clock
 // is virtual and advances exactly one frame period per frame, so frame counts
-// and dt are repeatable; audio is pulled into a buffer by the test.
+// and dt are repeatable; audio is pulled into a buffer by the test. SIGTERM
+// and SIGINT are quit requests here too, as on the real platform.
 #pragma once
 
 #include <map>
@@ -18,9 +19,13 @@ class ScriptedPlatform : public Platform {
  public:
   struct Box {
     std::string caption, text;
+    // A quit request closed it while it was open, or was pending when it
+    // came, so it never waited for its answer.
+    bool closedByQuit = false;
   };
 
   ScriptedPlatform();
+  ~ScriptedPlatform() override;
 
   // --- script -----------------------------------------------------------
   // Frames count from 0: the first frame's pump sees frame 0's events.
@@ -35,6 +40,9 @@ class ScriptedPlatform : public Platform {
   void SetActive(bool active) { active_ = active; }
   void SetScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
   void SetChosenFile(const std::string& path) { chosenFile_ = path; }
+  // The next message box raises `signal` at the process while it is open,
+  // as a kill from outside would arrive. Other boxes are answered at once.
+  void SignalWhileNextBoxIsOpen(int signal) { signalWhileOpen_ = signal; }
 
   // --- observation ------------------------------------------------------
   int Frame() const { return frame_; }
@@ -97,6 +105,7 @@ class ScriptedPlatform : public Platform {
   std::string programPath_ = "/nonexistent/marrowin";
   std::string clipboard_;
   std::string chosenFile_;
+  int signalWhileOpen_ = 0;
   AudioCallback audio_;
   std::recursive_mutex audioMutex_;
 };

@@ -1,23 +1,71 @@
 // The SDL2 implementation of the platform layer.
+//
+// Message boxes are shown by a child process: this program started again
+// with kBoxChildArgument, which shows the one box and ends before main. SDL's
+// own box blocks inside its X11 (or Wayland) loop, where no signal handler
+// can end it, so a SIGTERM would wait for the box to be answered; with the
+// box in a child the game waits for either the answer or a quit request, and
+// on a quit ends the child and takes the close path.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 
 #include "platform/leak_check.h"
 #include "platform/platform.h"
+#include "platform/quit_signal.h"
 #include "platform/wav_loader.h"
 
 extern char** environ;
 
 namespace platform {
 namespace {
+
+constexpr const char* kBoxChildArgument = "--marrowin-message-box";
+
+// In the box child: argv is the program, kBoxChildArgument, the caption, the
+// text and the game window's X11 id (0 for none). Shows the box over the
+// game's window and ends the process; elsewhere returns false.
+bool RunAsMessageBoxChild() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  for (size_t start = 0; start < all.size();) {
+    const size_t end = all.find('\0', start);
+    args.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  if (args.size() != 5 || args[1] != kBoxChildArgument) return false;
+  // The quit signals keep their default action here: they end the box.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_Window* parent = nullptr;
+  const unsigned long window = std::strtoul(args[4].c_str(), nullptr, 10);
+  if (window != 0 && SDL_Init(SDL_INIT_VIDEO) == 0) {
+    // The box stays above the game's window, full screen or not.
+    parent = SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<uintptr_t>(window)));
+  }
+  const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, args[2].c_str(), args[3].c_str(), parent);
+  if (shown != 0 && parent) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, args[2].c_str(), args[3].c_str(), nullptr);
+  }
+  _exit(shown == 0 ? 0 : 1);  // nothing of the program's start or end runs here
+}
+
+[[maybe_unused]] const bool kIsBoxChild = RunAsMessageBoxChild();
 
 int VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
@@ -94,7 +142,10 @@ std::vector<SDL_Scancode> ScancodesOf(int vk) {
 class SdlPlatform : public Platform {
  public:
   SdlPlatform() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");  // SIGINT and SIGTERM become quit events
+    // SIGINT and SIGTERM become quit events through our own handlers, which
+    // also end an open message box.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quit_signal::Install();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
       initError_ = SDL_GetError();
     }
@@ -106,6 +157,7 @@ class SdlPlatform : public Platform {
     }
     DestroyMainWindow();
     SDL_Quit();
+    quit_signal::Remove();
   }
 
   const char* Name() const override { return "sdl"; }
@@ -188,6 +240,11 @@ class SdlPlatform : public Platform {
   }
 
   bool PollEvent(Event& out) override {
+    if (quit_signal::Take()) {
+      out = Event{};
+      out.type = Event::Type::Quit;
+      return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       out = Event{};
@@ -307,9 +364,29 @@ class SdlPlatform : public Platform {
     return true;
   }
 
+  // Blocks until the box is answered or a quit request arrives (a signal, or
+  // the game's window closed meanwhile); a quit then closes the box and the
+  // next pump gives the Quit event. While a quit is pending no box waits.
   void MessageBox(const std::string& caption, const std::string& text) override {
     std::cout << caption << ": " << text << std::endl;
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+    if (QuitAsked()) return;
+    const pid_t box = StartBoxChild(caption, text);
+    if (box <= 0) {
+      // No child could be started: SDL's own box, which only its answer ends.
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_);
+      return;
+    }
+    for (;;) {
+      int status = 0;
+      const pid_t done = waitpid(box, &status, WNOHANG);
+      if (done == box || (done < 0 && errno != EINTR)) return;  // answered, or the child is gone
+      if (QuitAsked()) {
+        EndBoxChild(box);
+        return;
+      }
+      pollfd wake{quit_signal::WakeFd(), POLLIN, 0};
+      poll(&wake, wake.fd >= 0 ? 1 : 0, 50);
+    }
   }
 
   int64_t SteadyNs() override {
@@ -408,6 +485,61 @@ class SdlPlatform : public Platform {
   }
 
  private:
+  // A quit request has come: a signal, or SDL's quit event (the window was
+  // closed), which stays queued for the next pump. Pumping also keeps the
+  // game's window answering the window manager while a box is open.
+  bool QuitAsked() {
+    if (quit_signal::Pending()) return true;
+    if (!initError_.empty()) return false;
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+  }
+
+  // Ends the box's process group (SDL's box may run in a child of its own):
+  // SIGTERM, and SIGKILL for what is still there after a second.
+  static void EndBoxChild(pid_t box) {
+    kill(-box, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+      const pid_t done = waitpid(box, &status, WNOHANG);
+      if (done == box || (done < 0 && errno != EINTR)) return;
+      usleep(10000);
+    }
+    kill(-box, SIGKILL);
+    while (waitpid(box, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+
+  // This program again, in its box mode, in a process group of its own with
+  // the default actions for the quit signals; 0 when it cannot be started.
+  pid_t StartBoxChild(const std::string& caption, const std::string& text) {
+    unsigned long parent = 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window_ && SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+      parent = static_cast<unsigned long>(info.info.x11.window);
+    }
+    const std::string parentArg = std::to_string(parent);
+    std::vector<char*> argv = {const_cast<char*>("marrowin"), const_cast<char*>(kBoxChildArgument),
+                               const_cast<char*>(caption.c_str()), const_cast<char*>(text.c_str()),
+                               const_cast<char*>(parentArg.c_str()), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGINT);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, "/proc/self/exe", nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    return rc == 0 ? pid : 0;
+  }
+
   static void AudioThunk(void* user, Uint8* stream, int len) {
     auto* self = static_cast<SdlPlatform*>(user);
     auto* frames = reinterpret_cast<float*>(stream);

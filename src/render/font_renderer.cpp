@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 
 #include "core/camera_state.h"
@@ -243,6 +244,20 @@ void FontRenderer::NextPageDuration() {
   timedStart = timedClock = timedElapsed = 0.0f;
 }
 
+void FontRenderer::OpenDialogueFile() {
+  dialogueStream.close();
+  dialogueStream.clear();
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(dialoguePath, ec)) dialogueStream.open(dialoguePath);
+  if (dialogueStream.is_open()) {
+    reportedMissingDialogue.clear();
+    return;
+  }
+  if (reportedMissingDialogue == dialoguePath) return;
+  reportedMissingDialogue = dialoguePath;
+  ReportError("Dialogue file " + dialoguePath + " cannot be opened; its text stays empty");
+}
+
 void FontRenderer::LoadDialogue() {
   DialogueState.firstLine.clear();
   DialogueState.secondLine.clear();
@@ -252,7 +267,7 @@ void FontRenderer::LoadDialogue() {
   dialogueStream.close();
   dialogueStream.clear();
   if (!dialoguePath.empty()) {
-    dialogueStream.open(dialoguePath);
+    OpenDialogueFile();
     ReadDialogueLine();
     SplitWords();
   }
@@ -274,8 +289,7 @@ void FontRenderer::Update() {
   }
   // A renderer never loaded opens its dialogue on its first update.
   if (!dialogueStream.is_open() && !dialoguePath.empty()) {
-    dialogueStream.clear();
-    dialogueStream.open(dialoguePath);
+    OpenDialogueFile();
     ReadDialogueLine();
     SplitWords();
     DialogueState.timings.clear();

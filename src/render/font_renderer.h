@@ -58,6 +58,9 @@ struct FontRenderer {
   void FillLine(std::string& line);
   void LoadTimings(const std::string& path);
   void NextPageDuration();
+  // Opens the dialogue file afresh; one that is missing (or a folder) is
+  // reported once per path, and the next update tries again.
+  void OpenDialogueFile();
 
   float revealStart = 0.0f;    // seconds
   float revealClock = 0.0f;
@@ -81,6 +84,7 @@ struct FontRenderer {
   std::string dialoguePath = "dialogue/Default.txt";
   std::string timingsPath = "dialogue/tDefault.txt";
   std::ifstream dialogueStream;
+  std::string reportedMissingDialogue;  // the path last reported missing; copies start without
   float x = 0.0f, y = 0.0f;  // canvas units
   bool active = true;
   bool advanceRequested = false;

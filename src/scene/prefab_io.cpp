@@ -63,9 +63,21 @@ std::string ReadBlockLines(std::istream& in, std::vector<std::string>& lines, in
 Component* ReadComponentBlock(Factory& factory, std::istream& in, const std::string& header, int& lineNumber,
                               bool* endedEntry) {
   auto proto = factory.componentPrototypes.find(header);
-  if (proto == factory.componentPrototypes.end()) return nullptr;
-  Component* component = proto->second->Clone();
   std::string line;
+  if (proto == factory.componentPrototypes.end()) {
+    // Blank lines and the block lines themselves are no headers.
+    if (ParseKey(header).empty() || Holds(header, "---") || Holds(header, "&&&")) return nullptr;
+    ReportMalformed("no component kind answers the header \"" + header + "\"; its block is skipped");
+    while (NextLine(in, line, lineNumber)) {
+      if (Holds(line, "&&&")) {
+        if (endedEntry) *endedEntry = true;
+        break;
+      }
+      if (Holds(line, "---")) break;
+    }
+    return nullptr;
+  }
+  Component* component = proto->second->Clone();
   while (NextLine(in, line, lineNumber)) {
     if (Holds(line, "&&&")) {
       if (endedEntry) *endedEntry = true;
@@ -183,7 +195,7 @@ void WritePrefab(std::ostream& out, const GameObject& object) {
 }
 
 bool SavePrefab(Factory& factory, size_t liveIndex) {
-  if (liveIndex >= factory.liveObjects.size()) return false;
+  if (liveIndex >= factory.liveObjects.size() || !ResourcesFound()) return false;
   const GameObject& object = *factory.liveObjects[liveIndex];
   std::ostringstream text;
   WritePrefab(text, object);

@@ -17,9 +17,10 @@ class MonoBehaviour;
 void ReadPrefabSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
 
 // A new component of the header's kind filled from the block (lines up to the
-// next "---" or "&&&", which is consumed), or null, reading nothing, when the
-// header is not a registered one. `endedEntry` tells that the block ended at
-// "&&&" (the next scene entry begins).
+// next "---" or "&&&", which is consumed), or null when no registered kind
+// answers the header: such a header is reported by file and line and its
+// block skipped, while a blank line or a lone "---" reads nothing.
+// `endedEntry` tells that the block ended at "&&&" (the next scene entry begins).
 Component* ReadComponentBlock(Factory& factory, std::istream& in, const std::string& header, int& lineNumber,
                               bool* endedEntry = nullptr);
 

@@ -1,10 +1,14 @@
 #include "scene/resource_folders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -43,14 +47,22 @@ std::string ProgramFolder() {
 }
 }  // namespace
 
-std::string FindFolderContaining(const std::string& name, const std::string& startFolder) {
+std::vector<std::string> FolderSearchCandidates(const std::string& startFolder) {
+  std::vector<std::string> candidates;
   std::string candidate = startFolder.empty() ? ProgramFolder() : startFolder;
-  for (int i = 0; i < 5; ++i) {
-    std::error_code ec;
-    if (!candidate.empty() && fs::exists(fs::path(candidate) / name, ec)) return candidate;
+  for (int i = 0; i < 5 && !candidate.empty(); ++i) {
+    candidates.push_back(candidate);
     const std::string up = CutLastSeparator(candidate);
     if (up == candidate) break;
     candidate = up;
+  }
+  return candidates;
+}
+
+std::string FindFolderContaining(const std::string& name, const std::string& startFolder) {
+  for (const std::string& candidate : FolderSearchCandidates(startFolder)) {
+    std::error_code ec;
+    if (fs::exists(fs::path(candidate) / name, ec)) return candidate;
   }
   return "NULL";
 }
@@ -58,6 +70,25 @@ std::string FindFolderContaining(const std::string& name, const std::string& sta
 std::string ResourceFolder() {
   if (ResourceRoot.empty()) ResourceRoot = FindFolderContaining("Resources");
   return ResourceRoot;
+}
+
+bool ResourcesFound() {
+  const std::string folder = ResourceFolder();
+  std::error_code ec;
+  return folder != "NULL" && fs::is_directory(fs::path(folder) / "Resources", ec);
+}
+
+std::string MissingResourcesMessage() {
+  std::vector<std::string> searched;
+  if (ResourceFolder() != "NULL") {
+    searched.push_back(ResourceFolder());  // the data root start-up was given
+  } else {
+    searched = FolderSearchCandidates();
+  }
+  std::string list;
+  for (const std::string& folder : searched) list += (list.empty() ? "" : ", ") + (folder.empty() ? "/" : folder);
+  return "No \"Resources\" folder was found (looked in " + (list.empty() ? std::string("no folder") : list) +
+         "): no settings, animations, prefabs or scenes are read and nothing is saved";
 }
 
 std::string ResourcePath(const std::string& relative) { return ResourceFolder() + "/" + relative; }
@@ -92,14 +123,59 @@ void LoadFolder(Factory& factory, const std::string& folder, const std::string& 
   std::vector<fs::path> entries;
   std::error_code ec;
   for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) entries.push_back(it->path());
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    std::error_code kind;
+    if (it->is_directory(kind)) continue;  // sub-folders are not entered
+    if (it->is_regular_file(kind)) {
+      entries.push_back(it->path());
+    } else {
+      // A link to nothing, a pipe, a device: nothing to read, and opening a
+      // pipe would wait for a writer.
+      ReportError(it->path().string() + " is not a readable file; skipped");
+    }
   }
   std::sort(entries.begin(), entries.end());
   for (const fs::path& entry : entries) {
+    errno = 0;
     std::ifstream in(entry, std::ios::binary);
-    if (in) ReadResourceStream(factory, in, entry.string());
+    if (!in) {
+      ReportError(entry.string() + " cannot be opened" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "") +
+                  "; skipped");
+      continue;
+    }
+    ReadResourceStream(factory, in, entry.string());
+    if (in.bad()) ReportError(entry.string() + " could not be read to its end; what follows the failure is skipped");
   }
   for (const auto& keys : factory.inputAxes) Input::AddAxis(keys);
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  constexpr size_t kSuffix = 7;  // "." and mkstemp's six characters
+  if (name.size() < 2 + kSuffix || name[0] != '.' || name[name.size() - kSuffix] != '.') return false;
+  for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  }
+  return true;
+}
+
+void RemoveStaleTemporaryFiles() {
+  for (const char* folder : {"Settings", "Anims", "Prefabs", "Scenes"}) {
+    const fs::path directory = fs::path(ResourceFolder()) / "Resources" / folder;
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+      if (IsTemporaryFileName(it->path().filename().string()) && it->is_regular_file(ec)) stale.push_back(it->path());
+    }
+    for (const fs::path& path : stale) {
+      if (fs::remove(path, ec)) {
+        ReportError("Removed " + path.string() + ", the temporary file of a save that was interrupted");
+      } else {
+        ReportError("Cannot remove " + path.string() + ", the temporary file of a save that was interrupted: " +
+                    ec.message());
+      }
+    }
+  }
 }
 
 void LoadResourceFolders(Factory& factory, const std::string& base) {
@@ -160,6 +236,7 @@ void ReadInputAxes(Factory& factory, std::istream& in, const std::string& path, 
 }
 
 bool SaveAnimation(Factory& factory, const std::string& name, const Component& renderer) {
+  if (!ResourcesFound()) return false;
   std::ostringstream text;
   text << "Animation:\n";
   renderer.Serialize(text);
@@ -192,6 +269,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& text) {
   if (!ok) {
     std::remove(pattern.c_str());
     ReportError("Cannot write " + path);
+    return false;
   }
-  return ok;
+  // The rename is an entry of the folder: until the folder reaches the disk
+  // a power cut can bring the old name back.
+  const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || fsync(dir) != 0) ReportError("Wrote " + path + " but its folder could not be synced to disk");
+  if (dir >= 0) close(dir);
+  return true;
 }

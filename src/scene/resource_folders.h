@@ -12,6 +12,7 @@
 
 #include <istream>
 #include <string>
+#include <vector>
 
 class Factory;
 class Component;
@@ -21,9 +22,19 @@ class Component;
 // search starts at the program file's folder.
 std::string FindFolderContaining(const std::string& name, const std::string& startFolder = "");
 
+// The folders FindFolderContaining looks in, in order: `startFolder` (or the
+// program file's folder) and up to four folders above it.
+std::vector<std::string> FolderSearchCandidates(const std::string& startFolder = "");
+
 // The folder that holds "Resources": the data root start-up named, else the
 // folder found by the search (remembered as the data root).
 std::string ResourceFolder();
+// True when ResourceFolder() holds a "Resources" folder. Without one nothing
+// is read from it and the writers write nothing (SaveScene, SavePrefab and
+// SaveAnimation answer false).
+bool ResourcesFound();
+// The one message for a missing "Resources" folder, naming where it was looked for.
+std::string MissingResourcesMessage();
 // ResourceFolder() + "/" + relative.
 std::string ResourcePath(const std::string& relative);
 
@@ -31,7 +42,16 @@ std::string ResourcePath(const std::string& relative);
 void LoadResourceFolders(Factory& factory, const std::string& base = "Resources/");
 // Reads every file of the folder (relative to the folder holding `entryName`),
 // in name order, then offers the input axes read so far to the input manager.
+// Hidden files (a leading ".") are not data: the temporary files of saves are
+// hidden, and one left by an interrupted save holds a partial file.
 void LoadFolder(Factory& factory, const std::string& folder, const std::string& entryName = "Resources");
+
+// True for the name of a temporary file of WriteFileAtomically: "." + the
+// target's name + "." + six letters or digits.
+bool IsTemporaryFileName(const std::string& name);
+// Removes (and reports) the temporary files an interrupted save left in the
+// Settings, Anims, Prefabs and Scenes folders of Resources.
+void RemoveStaleTemporaryFiles();
 // Reads one file: each line equal to a section header hands the rest to its reader.
 void ReadResourceStream(Factory& factory, std::istream& in, const std::string& path);
 // Fills the Factory's four section readers.
@@ -51,6 +71,7 @@ bool NextLine(std::istream& in, std::string& line, int& lineNumber);
 // True when the line holds `what` anywhere.
 inline bool Holds(const std::string& line, const char* what) { return line.find(what) != std::string::npos; }
 
-// Writes `text` to a temporary file beside `path`, then renames it over `path`.
-// False (reported) when any step fails; the old file is then untouched.
+// Writes `text` to a temporary file beside `path`, then renames it over `path`
+// and syncs the folder, so the new name survives a power cut too. False
+// (reported) when any step fails; the old file is then untouched.
 bool WriteFileAtomically(const std::string& path, const std::string& text);

@@ -128,7 +128,13 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
     }
   }
   factory.reloading = false;
-  factory.SetDeferFree(true);
+  // Objects leave the store at once but are freed only at the end of the
+  // frame, on every way out of the load.
+  struct DeferFree {
+    Factory& f;
+    explicit DeferFree(Factory& factory) : f(factory) { f.SetDeferFree(true); }
+    ~DeferFree() { f.SetDeferFree(false); }
+  } deferFree(factory);
   factory.DestroyInactiveObjects(true);
   // Objects that OnDestroy calls made during the sweep (debris, respawns)
   // belong to the scene being left: they go too, without OnDestroy of their
@@ -143,7 +149,6 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
   GameTime.timeScale = 0.0f;
   for (GameObject* object : madeBySweep) factory.DestroyObject(object);
   GameTime.timeScale = timeScale;
-  factory.SetDeferFree(false);
   factory.delayedSpawns.clear();
   factory.liveObjects = factory.keptObjects;
   factory.keptObjects.clear();
@@ -165,6 +170,7 @@ void WriteScene(std::ostream& out, const Factory& factory) {
 }
 
 bool SaveScene(const Factory& factory, const std::string& sceneFile) {
+  if (!ResourcesFound()) return false;  // start-up said so once
   std::ostringstream text;
   WriteScene(text, factory);
   return WriteFileAtomically(ResourcePath("Resources/Scenes/" + sceneFile), text.str());

@@ -1,4 +1,5 @@
 // Scene switching and the store's end-of-frame work.
+#include <filesystem>
 #include <fstream>
 
 #include "core/error_log.h"
@@ -11,9 +12,18 @@
 
 bool Factory::LoadScene(const std::string& sceneFile, bool deferred) {
   const std::string path = ResourcePath("Resources/Scenes/" + sceneFile);
-  std::ifstream in(path, std::ios::binary);
-  const bool opened = static_cast<bool>(in);
-  if (opened) {
+  // Without a "Resources" folder start-up has said so once and no scene opens;
+  // a folder opens as a stream that reads nothing, which would load an empty scene.
+  const bool found = ResourcesFound();
+  std::error_code ec;
+  const bool folder = found && std::filesystem::is_directory(path, ec);
+  std::ifstream in;
+  if (found && !folder) in.open(path, std::ios::binary);
+  const bool opened = in.is_open();
+  if (!found) {
+  } else if (folder) {
+    ReportError("Scene file " + path + " is a folder, not a file; the scene is not loaded");
+  } else if (opened) {
     if (deferred) {
       pendingSceneSwitch = true;
       pendingSceneName = sceneFile;

@@ -1,5 +1,11 @@
 // Start-up, configuration and the close path through the real seam.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/factory.h"
 #include "core/globals.h"
@@ -8,6 +14,7 @@
 namespace {
 
 using testing_support::GameFixture;
+namespace fs = std::filesystem;
 
 class StartupTest : public GameFixture {};
 
@@ -56,6 +63,96 @@ TEST_F(StartupTest, BadConfigurationIsReportedByLineAndDefaultsStand) {
     EXPECT_EQ(Platform().LastWindow().height, 720);
     EXPECT_EQ(RunFrames(2), 2);
     Stop();
+  }
+}
+
+// The scripted display is 1920 x 1080: a size it cannot hold gets its message
+// and the default window, one it holds is taken as written.
+TEST_F(StartupTest, AWindowTheDisplayCannotHoldGetsTheDefaultSize) {
+  struct Case {
+    const char* width;
+    const char* height;
+    int expectW, expectH;
+    const char* message;  // nullptr: no message
+  };
+  const Case cases[] = {
+      {"2000000000", "720", 1280, 720, "config.txt: a window of 2000000000x720 does not fit the 1920x1080 display"},
+      {"1280", "2000000000", 1280, 720, "does not fit"},
+      {"-5", "720", 1280, 720, "cannot be made"},
+      {"1920", "1081", 1280, 720, "does not fit"},
+      {"1920", "1080", 1920, 1080, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.width) + "x" + c.height);
+    data.Write("config.txt", std::string("Maximised: 0\nFullscreen: 0\nWidth: ") + c.width + "\nHeight: " + c.height +
+                                 "\nStart: Main_Menu.txt\n");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Start(), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Platform().LastWindow().width, c.expectW);
+    EXPECT_EQ(Platform().LastWindow().height, c.expectH);
+    EXPECT_EQ(WindowConfig.clientWidth, c.expectW);
+    if (c.message) {
+      ASSERT_EQ(Platform().Boxes().size(), 1u);
+      EXPECT_NE(Platform().Boxes()[0].text.find(c.message), std::string::npos) << Platform().Boxes()[0].text;
+    } else {
+      EXPECT_TRUE(Platform().Boxes().empty());
+    }
+    EXPECT_EQ(RunFrames(2), 2);
+    Stop();
+  }
+}
+
+// Without a "Resources" folder, found neither by the search from the program's
+// folder nor in the data root start-up was given: one message names where it
+// was looked for, and closing writes nothing (no "NULL" folder, no backup).
+TEST_F(StartupTest, NoResourcesFolderIsOneMessageAndNothingIsWritten) {
+  savedCwd_ = fs::current_path().string();
+  std::string pattern = (fs::temp_directory_path() / "mw-no-resources-XXXXXX").string();
+  const std::string root = mkdtemp(pattern.data());
+  struct Remove {
+    std::string root;
+    ~Remove() { fs::remove_all(root); }
+  } remove{root};
+  const std::string run = root + "/run";
+  fs::create_directories(run);
+  std::ofstream(run + "/config.txt") << "Maximised: 0\nFullscreen: 0\nWidth: 1280\nHeight: 720\nStart: Level0.txt\n";
+  const std::string program = root + "/a/b/c/d/marrowin";
+  const struct {
+    bool searched;  // false: the data root names the folder
+    std::string expect;
+  } cases[] = {
+      {true, "(looked in " + root + "/a/b/c/d, " + root + "/a/b/c, " + root + "/a/b, " + root + "/a, " + root + ")"},
+      {false, "(looked in " + run + ")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expect);
+    fs::current_path(run);
+    auto scripted = std::make_unique<platform::ScriptedPlatform>();
+    scripted->SetProgramPath(program);
+    platform::ScriptedPlatform* p = scripted.get();
+    app::Options options;
+    options.dataRoot = c.searched ? "" : run;
+    options.platform = std::move(scripted);
+    options.renderer = false;
+    options.realSound = false;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(app::startup(std::move(options)), 0);
+    p->QuitAt(2);
+    RunFrames(10);
+    EXPECT_EQ(app::shutdown(), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string message = "No \"Resources\" folder was found " + c.expect +
+                                ": no settings, animations, prefabs or scenes are read and nothing is saved";
+    ASSERT_NE(out.find(message), std::string::npos) << out;
+    EXPECT_EQ(out.find("Resources\" folder"), out.rfind("Resources\" folder")) << out;
+    EXPECT_EQ(out.find("NULL"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Scene file"), std::string::npos) << out;
+    EXPECT_EQ(CurrentSceneFile, "Level0.txt");
+    // Only the configuration is in the working folder, and nothing beside it.
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(run)) entries.push_back(entry.path().string());
+    EXPECT_EQ(entries, std::vector<std::string>{run + "/config.txt"});
   }
 }
 

@@ -186,6 +186,43 @@ TEST_F(InputTest, PadButtonPressesAndReleases) {
   EXPECT_EQ(Input::GetKey("Jump"), 0);
 }
 
+// Presses and releases queued on the scripted platform and taken by its pump,
+// as the main loop takes them; each row lists the events of frames 0..3 and
+// what GetKeyDown("Jump") (space) answers in each of those frames.
+TEST_F(InputTest, APressReleasedInItsOwnFrameStillReadsAsAPress) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, bool>> events;  // frame, down
+    std::vector<int> expect;                   // frames 0..3
+  };
+  const Case cases[] = {
+      {"tap within one frame", {{0, true}, {0, false}}, {1, 0, 0, 0}},
+      {"tap, then a tap the next frame", {{0, true}, {0, false}, {1, true}, {1, false}}, {1, 1, 0, 0}},
+      {"two taps in one frame count as one press", {{0, true}, {0, false}, {0, true}, {0, false}}, {1, 0, 0, 0}},
+      {"held over frames, released later", {{0, true}, {2, false}}, {1, 0, 0, 0}},
+      {"release and press again in one frame", {{0, true}, {2, false}, {2, true}}, {1, 0, 1, 0}},
+      {"auto-repeat while held is no press", {{0, true}, {1, true}, {2, true}}, {1, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input::Axes()["Jump"]->armed = 1;
+    const int first = scripted->Frame();
+    for (const auto& [frame, down] : c.events) {
+      if (down) scripted->KeyDownAt(first + frame, 32);
+      else scripted->KeyUpAt(first + frame, 32);
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+      Input::ClearFrame();
+      platform::Event e;
+      while (scripted->PollEvent(e)) Input::OnKeyEvent(e);
+      EXPECT_EQ(Input::GetKeyDown("Jump"), c.expect[frame]) << "frame " << frame;
+      scripted->WaitFrameEnd(scripted->SteadyNs(), 16666668);
+    }
+    scripted->KeyUpAt(scripted->Frame(), 32);  // a row that ends held lets go before the next
+    Frame();
+  }
+}
+
 TEST_F(InputTest, AKeyBoundToTwoAxesFiresOnBoth) {
   Input::AddAxis(MakeAxis("Fire1", {{"negativeButton", ""}, {"positiveButton", "x"}}));
   Frame({Key(true, 'X')});

@@ -118,6 +118,34 @@ TEST(ResourceFolders, FolderFilesInNameOrderAndAnySectionAnywhere) {
   Input::Reset();
 }
 
+// What the folder reader cannot read is named once by its path; the files
+// beside it are read all the same.
+TEST(ResourceFolders, EntriesThatCannotBeReadAreReportedByPath) {
+  TempTree tree;
+  const std::string folder = tree.root + "/Resources/Settings";
+  fs::create_directories(folder + "/sub");
+  std::ofstream(folder + "/a.txt") << "InputManager:\n- serializedVersion\nm_Name: Good\n- serializedVersion\n";
+  fs::create_symlink(tree.root + "/nowhere", folder + "/dangling.txt");
+  fs::create_symlink("/proc/self/mem", folder + "/unreadable.txt");  // opens, and every read fails
+  const std::string saved = ResourceRoot;
+  ResourceRoot = tree.root;
+  Input::Reset();
+  LogWindow::Instance().Clear();
+  Factory factory;
+  InstallSectionReaders(factory);
+  LoadFolder(factory, "Resources/Settings");
+  ResourceRoot = saved;
+  EXPECT_TRUE(Input::Axes().count("Good"));
+  const std::string& log = LogWindow::Instance().Text();
+  for (const std::string& expected : {folder + "/dangling.txt is not a readable file; skipped",
+                                      folder + "/unreadable.txt could not be read to its end"}) {
+    ASSERT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(log.find(expected), log.rfind(expected));
+  }
+  EXPECT_EQ(log.find("sub"), std::string::npos) << log;  // sub-folders are simply not entered
+  Input::Reset();
+}
+
 }  // namespace
 
 #include "support/game_fixture.h"
@@ -142,6 +170,43 @@ TEST_F(ShippedSettings, DefineEveryAxisTheProgramAsksFor) {
     }
     EXPECT_TRUE(keyboard);
     EXPECT_TRUE(pad);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class StaleTemporaryFiles : public testing_support::GameFixture {};
+
+// A save killed between writing its temporary file and the rename leaves
+// ".<name>.XXXXXX" beside the file, holding a part of it. It sorts before the
+// real prefab, whose name it carries, so read as data it would win; start-up
+// removes it instead and the real prefab stands. Other hidden files are not
+// read either, but they are not ours to remove.
+TEST_F(StaleTemporaryFiles, APartialTemporaryPrefabIsRemovedAndNeverRead) {
+  const std::string real = data.Read("Resources/Prefabs/Crate.PREFAB");
+  const std::string partial = real.substr(0, real.find("Rigidbody2D:"));
+  ASSERT_NE(partial.size(), real.size());
+  data.Write("Resources/Prefabs/.Crate.PREFAB.a1B2c3", partial);
+  data.Write("Resources/Prefabs/.notes.txt", partial);
+  data.Write("Resources/Scenes/.Backup_Scene.txt.Zz09Qx", "Scene:\n&&&\n");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Start(), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const auto crate = FactoryInstance->GetPrefab("Crate");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->components.count("Rigidbody2D"), 1u);
+  EXPECT_EQ(crate->components.count("SpriteRenderer"), 1u);
+  EXPECT_FALSE(data.Exists("Resources/Prefabs/.Crate.PREFAB.a1B2c3"));
+  EXPECT_FALSE(data.Exists("Resources/Scenes/.Backup_Scene.txt.Zz09Qx"));
+  EXPECT_TRUE(data.Exists("Resources/Prefabs/.notes.txt"));
+  EXPECT_NE(out.find("Removed " + data.Path("Resources/Prefabs/.Crate.PREFAB.a1B2c3")), std::string::npos) << out;
+  for (const char* name : {".Crate.PREFAB.a1B2c3", ".Backup_Scene.txt.Zz09Qx", ".x.abcdef", ".x.ABC12-", ".x.abc",
+                           "Crate.PREFAB.a1B2c3", ".abcdef"}) {
+    const std::string n = name;
+    const bool expected = n == ".Crate.PREFAB.a1B2c3" || n == ".Backup_Scene.txt.Zz09Qx" || n == ".x.abcdef";
+    EXPECT_EQ(IsTemporaryFileName(n), expected) << n;
   }
 }
 

@@ -81,6 +81,8 @@ TEST_F(PrefabTest, MalformedPrefabsReportAndGoOn) {
        "bad.PREFAB, line 8: behaviour parameter \"isOpen\" expects a number"},
       {"Prefab:\n---\nGameObject:\nm_Name: P\n---\nTransform:\nm_LocalPosition: {x: 1}\n",
        "bad.PREFAB, line 7: \"m_LocalPosition\" expects at least 2 numbers"},
+      {"Prefab:\n---\nGameObject:\nm_Name: P\n---\nRigidbody:\nm_Mass: 2\n---\nTransform:\n",
+       "bad.PREFAB, line 6: no component kind answers the header \"Rigidbody:\"; its block is skipped"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

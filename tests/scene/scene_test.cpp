@@ -110,19 +110,32 @@ TEST_F(SceneTest, DeferredLoadWaitsForTheEndOfFrameLastRequestWinsAndKeepsNothin
 
 std::vector<std::string> pathLoads;
 
+// A missing scene, and a folder where the scene file should be (which opens
+// as a stream that reads nothing, so it would load an empty scene).
 TEST_F(SceneTest, MissingSceneIsReportedAndChangesNoObject) {
-  pathLoads.clear();
-  SetPathfindingLoader([](const std::string& scene) { pathLoads.push_back(scene); });
-  F().Instantiate("Box");
-  EXPECT_FALSE(F().LoadScene("Nowhere.txt", false));
-  EXPECT_FALSE(F().LoadScene("Nowhere.txt", true));
-  EXPECT_FALSE(F().pendingSceneSwitch);
-  EXPECT_EQ(F().liveObjects.size(), 1u);
-  EXPECT_EQ(CurrentSceneFile, "Nowhere.txt");
-  EXPECT_TRUE(LogHas("Nowhere.txt cannot be opened"));
-  // The path data of the name is loaded in every case.
-  EXPECT_EQ(pathLoads, (std::vector<std::string>{"Nowhere.txt", "Nowhere.txt"}));
-  SetPathfindingLoader(nullptr);
+  std::filesystem::create_directories(root_ + "/Resources/Scenes/Folder.txt");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {{"Nowhere.txt", "Nowhere.txt cannot be opened"},
+               {"Folder.txt", "Resources/Scenes/Folder.txt is a folder, not a file; the scene is not loaded"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    F().DestroyAllObjects();
+    LogWindow::Instance().Clear();
+    pathLoads.clear();
+    SetPathfindingLoader([](const std::string& scene) { pathLoads.push_back(scene); });
+    F().Instantiate("Box");
+    EXPECT_FALSE(F().LoadScene(c.name, false));
+    EXPECT_FALSE(F().LoadScene(c.name, true));
+    EXPECT_FALSE(F().pendingSceneSwitch);
+    EXPECT_EQ(F().liveObjects.size(), 1u);
+    EXPECT_EQ(CurrentSceneFile, c.name);
+    EXPECT_TRUE(LogHas(c.message)) << LogWindow::Instance().Text();
+    // The path data of the name is loaded in every case.
+    EXPECT_EQ(pathLoads, (std::vector<std::string>{c.name, c.name}));
+    SetPathfindingLoader(nullptr);
+  }
 }
 
 TEST_F(SceneTest, DelayedSpawnsWaitWhilePausedAndKeepQueueOrder) {
@@ -178,6 +191,12 @@ TEST_F(SceneTest, UnknownBlocksAreSkippedWholeAndParametersOnlyReachOwnBehaviour
             Entry("Box", 1));
   ASSERT_TRUE(F().LoadScene("Odd.txt", false));
   ASSERT_EQ(F().liveObjects.size(), 2u);
+  // The unknown header is reported once, by its line, and its lines are not
+  // met as headers of their own.
+  const std::string message = "Odd.txt, line 6: no component kind answers the header \"NoSuchComponent:\"";
+  const std::string& log = LogWindow::Instance().Text();
+  ASSERT_NE(log.find(message), std::string::npos) << log;
+  EXPECT_EQ(log.find("no component kind"), log.rfind("no component kind")) << log;
   EXPECT_FLOAT_EQ(F().liveObjects[0]->transform->angle, 0.0f);
   EXPECT_FLOAT_EQ(F().liveObjects[0]->behaviours.at("TriggerLogic")->floatParameters.at("isOpen"), 3.0f);
   EXPECT_EQ(F().liveObjects[0]->behaviours.size(), 1u);

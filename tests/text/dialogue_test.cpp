@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/globals.h"
+#include "core/log_window.h"
 #include "core/timer.h"
 #include "core/tokeniser.h"
 #include "render/sprite_text.h"
@@ -200,4 +201,30 @@ TEST_F(DialogueTest, SpriteTextBlockRoundTrips) {
   std::ostringstream again;
   copy->Serialize(again);
   EXPECT_EQ(again.str(), block);
+}
+
+// A missing dialogue file (or a folder in its place) leaves the pages empty
+// and is tried again every update, but reported only once, by its path.
+TEST_F(DialogueTest, AMissingDialogueFileIsReportedOnceByPath) {
+  fs::create_directories(dir_ / "folder.txt");
+  for (const std::string name : {"missing.txt", "folder.txt"}) {
+    SCOPED_TRACE(name);
+    LogWindow::Instance().Clear();
+    GAME_ENGINE::FontRenderer text;
+    text.dialoguePath = (dir_ / name).string();
+    text.timed = false;
+    text.LoadDialogue();
+    Frames(text, 5);
+    EXPECT_EQ(text.visibleText, "");
+    const std::string message = "Dialogue file " + text.dialoguePath + " cannot be opened";
+    const std::string& log = LogWindow::Instance().Text();
+    ASSERT_NE(log.find(message), std::string::npos) << log;
+    EXPECT_EQ(log.find(message), log.rfind(message)) << log;
+    // Once the file is there it is read.
+    if (name == "missing.txt") {
+      Write(name, "hello there");
+      Frames(text, 1);
+      EXPECT_EQ(text.visibleText, "hello there");
+    }
+  }
 }
