@@ -361,7 +361,13 @@ TEST_F(PauseMenu, QuitAsksFirstThenTakesTheWindowsClosePath) {
   Tap({"space"});
   EXPECT_EQ(RunFrames(5), 0);
   EXPECT_FALSE(app::started() && app::runFrame());
-  EXPECT_NE(data.Read("Resources/Scenes/Backup_Scene.txt").find("GameObject: PauseMenuSelection"), std::string::npos);
+  // The backup holds the level, and none of the menu's objects.
+  const std::string backup = data.Read("Resources/Scenes/Backup_Scene.txt");
+  EXPECT_NE(backup.find("GameObject: Player\n"), std::string::npos);
+  for (const char* name : {"PauseMenu", "PauseMenuShadow", "PauseMenuButtons", "PauseMenuQuit", "PauseMenuSelection",
+                           "HowToPlay"}) {
+    EXPECT_EQ(backup.find(std::string("GameObject: ") + name + "\n"), std::string::npos) << name;
+  }
 }
 
 }  // namespace

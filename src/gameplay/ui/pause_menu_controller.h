@@ -10,7 +10,8 @@
 // "HowToPlay". "Vertical"/"Vertical2" move the marker, "Jump" chooses, "Dash"
 // leaves the how-to-play page, "Cancel" closes. Closing removes the six
 // objects, turns the effect off and sets the time scale to 1; the quit answer
-// closes the main window.
+// removes them and closes the main window. A scene switch that sweeps the
+// objects away closes the menu.
 //
 // The marker sits at screen-space heights: the choices one step of 0.23
 // apart, the confirmation's answers at 0.07 (back) and -0.21 (quit).
@@ -33,6 +34,9 @@ class PauseMenuController : public MonoBehaviour {
   ~PauseMenuController() override = default;
   void Start() override;   // opens the menu
   void Update() override;  // every frame; nothing while closed
+  // Destroys the six menu objects at once, so a scene saved next holds none
+  // of them (the quit answer and the window's close path).
+  void RemoveObjects();
 
   ObjectHandle pauseMenu;
   ObjectHandle pauseShadow;
