@@ -86,6 +86,24 @@ TEST_F(RoomCamera, RoomsNoBiggerThanTheViewHoldTheCameraStill) {
   }
 }
 
+// A level with some of the markers but not all lacks part of its room: said
+// once, naming what is missing, and the camera is left to itself.
+TEST_F(RoomCamera, AMissingMarkerIsSaidOnceAndTheCameraStaysOff) {
+  Stage(-10, 10, -5, 5, Vec2(3, 3));
+  FindWithTag("Top")->m_IsActive = 0;
+  CameraBehavour camera;
+  CameraState.x = 7.0f;
+  testing::internal::CaptureStdout();
+  camera.Start();
+  for (int i = 0; i < 5; ++i) camera.Update();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(camera.On());
+  EXPECT_EQ(CameraState.x, 7.0f);
+  const size_t at = out.find("lacks the room marker(s) Top");
+  EXPECT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.find("lacks the room marker(s)", at + 1), std::string::npos) << out;
+}
+
 // The shipped level of rooms: the room the player stands in holds, floored;
 // a volume applies its box on entry and on the first stay only; the markers
 // rule again once the volumes are gone.

@@ -1,6 +1,8 @@
 #include "gameplay/camera/camera_behavour.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "core/camera_state.h"
 #include "core/factory.h"
@@ -20,7 +22,23 @@ bool CameraBehavour::FindMarkers() {
   left_ = ObjectHandle(FindWithTag("Left"));
   top_ = ObjectHandle(FindWithTag("Top"));
   bottom_ = ObjectHandle(FindWithTag("Bottom"));
-  return TransformOf(right_) && TransformOf(left_) && TransformOf(top_) && TransformOf(bottom_);
+  std::string lacking;
+  int found = 0;
+  for (const auto& [handle, tag] : {std::pair<const ObjectHandle*, const char*>{&right_, "Right"},
+                                    {&left_, "Left"}, {&top_, "Top"}, {&bottom_, "Bottom"}}) {
+    if (TransformOf(*handle)) {
+      ++found;
+    } else {
+      lacking += lacking.empty() ? tag : std::string(", ") + tag;
+    }
+  }
+  // No marker at all is a level for the region cameras; some of them is a
+  // level of rooms that lacks the rest.
+  if (found > 0 && found < 4) {
+    missing_("markers " + CurrentSceneFile, "CameraBehavour: " + CurrentSceneFile + " lacks the room marker(s) " +
+                                                lacking + "; the room camera stays off there");
+  }
+  return found == 4;
 }
 
 bool CameraBehavour::ReadRoom() {
