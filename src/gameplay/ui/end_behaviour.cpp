@@ -1,5 +1,7 @@
 #include "gameplay/ui/end_behaviour.h"
 
+#include <vector>
+
 #include "core/factory.h"
 #include "core/globals.h"
 #include "core/input.h"
@@ -21,9 +23,9 @@ void EndBehaviour::Start() {
   if (!monologue) missing_("monologue", "EndBehaviour: " + CurrentSceneFile + " has no \"MONOLOGUE\" picture");
   if (!textButton) missing_("button", "EndBehaviour: " + CurrentSceneFile + " has no \"TEXTBUTTON\" hint");
   // The level's fade screen does not cover the end screen.
-  for (GameObject* cover : FindObjectsByName("Transition")) {
-    if (SpriteRenderer* sprite = SpriteOf(cover)) sprite->colour[3] = 0.0f;
-    break;
+  const std::vector<GameObject*> covers = FindObjectsByName("Transition");
+  if (!covers.empty()) {
+    if (SpriteRenderer* sprite = SpriteOf(covers.front())) sprite->colour[3] = 0.0f;
   }
 }
 
