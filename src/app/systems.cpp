@@ -188,6 +188,8 @@ void ProfilerSample() {}
 void OnResize(int width, int height) {}
 
 void SaveBackupScene() {
+  // A window closed while paused leaves no pause menu in the backup.
+  PauseMenuInstance.RemoveObjects();
   if (FactoryInstance) SaveScene(*FactoryInstance, "Backup_Scene.txt");
 }
 void WriteDifficultyLogs() {

@@ -108,6 +108,14 @@ TEST_F(LevelSequence, RequestInLevel17LoadsMiniboss1AfterTheTwoSecondFade) {
 }
 
 TEST_F(LevelSequence, RequestInTheArenaLoadsTheWinLevelWhereARequestOnlyFades) {
+  // The end screen takes the fade screen off at once; without it the
+  // manager's own fade-out shows.
+  std::string win = data.Read("Resources/Scenes/LevelWin.txt");
+  const size_t screen = win.find("GameObject: EndScreen");
+  ASSERT_NE(screen, std::string::npos);
+  const size_t from = win.rfind("&&&", screen), to = win.find("&&&", screen);
+  win.erase(from, to == std::string::npos ? std::string::npos : to - from);
+  data.Write("Resources/Scenes/LevelWin.txt", win);
   StartAt("minibossArena.txt");
   PressFire1();
   EXPECT_EQ(RunUntilSceneChanges(200), FramesUntilAbove(2.0f));
@@ -410,6 +418,12 @@ TEST_F(LevelSequence, TheTextTriggerOfLevel0AsksToGoOn) {
   ASSERT_NE(trigger, nullptr);
   PlayerObject()->transform->position = trigger->transform->position;
   RunFrames(3);
+  // Its four pages are turned with "GroundPound"; the request comes once they have run out.
+  for (int page = 0; page < 4; ++page) {
+    EXPECT_FALSE(Manager()->transitionRequest);
+    Platform().PressAt(Platform().Frame(), Input::CodeOf("c"));
+    RunFrames(3);
+  }
   EXPECT_TRUE(Manager()->transitionRequest);
   ASSERT_GT(RunUntilSceneChanges(200), 0);
   EXPECT_EQ(CurrentSceneFile, "Level1v2.txt");
@@ -524,7 +538,9 @@ TEST_F(LevelSequence, EveryLevelShipsWithTheObjectsTheSequenceNeeds) {
     if (i + 1 < levels.size()) {
       EXPECT_NE(DoorTagged(levels[i + 1]), nullptr);
     }
-    EXPECT_NE(GetComponentOf<CameraBehaviourV2>(FindWithTag("CAMBOUND")), nullptr);
+    // A camera region, or the room camera's four markers in a level of rooms.
+    const bool rooms = FindWithTag("Left") && FindWithTag("Right") && FindWithTag("Top") && FindWithTag("Bottom");
+    EXPECT_NE(GetComponentOf<CameraBehaviourV2>(FindWithTag("CAMBOUND")) != nullptr, rooms);
     EXPECT_NE(GetComponentOf<SceneManager>(FindWithTag("PLAYER")), nullptr);
     // The time-slow controller stands in every level, so a run may start anywhere.
     EXPECT_NE(GetComponentOf<SkillController>(FindWithTag("GameController")), nullptr);

@@ -143,6 +143,16 @@ TEST_F(MainMenu, CancelSkipsTheFirstLogoThenTheSecondAndOpensNoPauseMenu) {
   EXPECT_EQ(Fb().effect, 0);
 }
 
+// Frame 1 is the scene's first: 180 frames of 32-bit dt sum to just under 3 s.
+TEST_F(MainMenu, CancelIsIgnoredOnFrame180AndSkipsOnFrame181) {
+  RunFrames(179);
+  Tap({"escape"});
+  EXPECT_FALSE(menu->secondLogoShown);
+  Tap({"escape"});
+  EXPECT_TRUE(menu->secondLogoShown);
+  EXPECT_LE(Alpha(first), 0.0f);
+}
+
 TEST_F(MainMenu, TheCursorAddsBothVerticalAxesAndWrapsRoundTheFourChoices) {
   SkipSplash();
   struct Step {
@@ -156,6 +166,8 @@ TEST_F(MainMenu, TheCursorAddsBothVerticalAxesAndWrapsRoundTheFourChoices) {
       {{"down"}, 4},      // and below the first to the last
       {{"down", "k"}, 2}, // both axes in one frame: -2
       {{"up", "i"}, 4},
+      {{"down"}, 3},
+      {{"up", "i"}, 1},   // 3 + 2 = 5, past the end: the first choice
   };
   for (const Step& step : steps) {
     Tap(step.keys);
@@ -376,6 +388,15 @@ class PauseMenu : public MenuRun {
     ASSERT_TRUE(PauseMenuInstance.pauseActive);
   }
   float MarkerY() { return PauseMenuInstance.pauseSelection->transform->position.y; }
+  // The backup holds the level, and none of the menu's objects.
+  void ExpectBackupWithoutMenu() {
+    const std::string backup = data.Read("Resources/Scenes/Backup_Scene.txt");
+    EXPECT_NE(backup.find("GameObject: Player\n"), std::string::npos);
+    for (const char* name : {"PauseMenu", "PauseMenuShadow", "PauseMenuButtons", "PauseMenuQuit",
+                             "PauseMenuSelection", "HowToPlay"}) {
+      EXPECT_EQ(backup.find(std::string("GameObject: ") + name + "\n"), std::string::npos) << name;
+    }
+  }
 
   GameObject* player = nullptr;
 };
@@ -458,6 +479,28 @@ TEST_F(PauseMenu, TheOpeningPressIsNotReadAgainAndJumpOnResumeCloses) {
   Tap({"space"});
   EXPECT_FALSE(PauseMenuInstance.pauseActive);
   EXPECT_EQ(GameTime.timeScale, 1.0f);
+}
+
+// A scene switch at the end of the frame the menu opened in sweeps its
+// objects away: the menu closes instead of leaving the game paused.
+TEST_F(PauseMenu, ASceneSwitchThatSweepsTheMenuClosesIt) {
+  Open();
+  FactoryInstance->LoadScene("Level1v2.txt", true);
+  RunFrames(1);
+  ASSERT_EQ(CurrentSceneFile, "Level1v2.txt");
+  EXPECT_EQ(One("PauseMenu"), nullptr);
+  RunFrames(1);
+  EXPECT_FALSE(PauseMenuInstance.pauseActive);
+  EXPECT_EQ(GameTime.timeScale, 1.0f);
+  EXPECT_EQ(Fb().effect, 0);
+  // The level runs again.
+  GameObject* hero = One("Player");
+  ASSERT_NE(hero, nullptr);
+  const float before = hero->transform->position.x;
+  Platform().KeyDownAt(Platform().Frame(), Input::CodeOf("right"));
+  RunFrames(30);
+  Platform().KeyUpAt(Platform().Frame(), Input::CodeOf("right"));
+  EXPECT_GT(hero->transform->position.x, before + 1.0f);
 }
 
 // The time slow run by its key ("q" unlocks it here, "l" runs it): closing
@@ -588,7 +631,15 @@ TEST_F(PauseMenu, QuitAsksFirstThenTakesTheWindowsClosePath) {
   Tap({"space"});
   EXPECT_EQ(RunFrames(5), 0);
   EXPECT_FALSE(app::started() && app::runFrame());
-  EXPECT_NE(data.Read("Resources/Scenes/Backup_Scene.txt").find("GameObject: PauseMenuSelection"), std::string::npos);
+  ExpectBackupWithoutMenu();
+}
+
+// Closing the window while paused takes the same close path: no menu in the backup.
+TEST_F(PauseMenu, AWindowClosedWhilePausedLeavesNoMenuInTheBackup) {
+  Open();
+  Platform().QuitAt(Platform().Frame());
+  EXPECT_EQ(RunFrames(3), 0);
+  ExpectBackupWithoutMenu();
 }
 
 }  // namespace

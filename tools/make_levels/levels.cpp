@@ -1,7 +1,8 @@
 // The title scene and the 23 levels of the sequence as first plain levels:
 // the player (with its SceneManager), the fade screen, the entrance door
-// tagged "In", the exit door tagged with the next level's key, the camera
-// region and a floor to stand on.
+// tagged "In", the exit door tagged with the next level's key (none in the
+// last level), the camera region (none in a level of rooms) and a floor to
+// stand on.
 #include <string>
 #include <vector>
 
@@ -25,11 +26,12 @@ void PlainLevel(LevelKit& kit, const std::string& nextKey, const std::string& sc
   const float entranceX = tutorial ? -9.0f : kEntranceX;
   const float exitX = tutorial ? 9.0f : kExitX;
   kit.Place("Floor", 0, -4).Scale(tutorial ? 21.0f : 60.0f, 1);
-  kit.Place("CamBound", 0, 0).Scale(tutorial ? 20.4f : 60.0f, 30);
+  // A level of rooms is the room camera's, and holds no camera region.
+  if (!HoldsRooms(scene)) kit.Place("CamBound", 0, 0).Scale(tutorial ? 20.4f : 60.0f, 30);
   // The entrance opens to the right: the player is put on its right edge.
   kit.Place("Door", entranceX, kDoorY).Tag("In").Line("SpriteRenderer", "m_FlipX: 1");
-  kit.Place("Door", exitX, kDoorY).Tag(nextKey);
-  if (tutorial) kit.Place("TextTrigger", 6.5f, kDoorY);
+  // The last level ends on the end screen, which leads back to the title.
+  if (scene != "LevelWin.txt") kit.Place("Door", exitX, kDoorY).Tag(nextKey);
   if (scene == "Level20.txt") kit.Place("GameController", 0, 0);
   kit.Place("Player", entranceX + 1, -3);
   kit.Place("Transition", 0, 0);
@@ -38,8 +40,7 @@ void PlainLevel(LevelKit& kit, const std::string& nextKey, const std::string& sc
 const bool kLevelsRegistered = [] {
   for (size_t i = 0; i < kSequence.size(); ++i) {
     const std::string scene = kSequence[i];
-    // The last level's door leads back to the title.
-    const std::string next = i + 1 < kSequence.size() ? kSequence[i + 1] : "Main_Menu.txt";
+    const std::string next = i + 1 < kSequence.size() ? kSequence[i + 1] : std::string();
     RegisterLevelPiece(scene, 0, [scene, next](LevelKit& kit) { PlainLevel(kit, next, scene); });
   }
   return true;

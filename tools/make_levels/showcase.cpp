@@ -43,7 +43,9 @@ MW_LEVEL("Level0.txt", 10, [](LevelKit& kit) {
   kit.Place("Torch", -5.5f, -2.5f);
   kit.Place("Knight", -2.5f, -2.5f).Line("SpriteRenderer", "animName: KnightWalk")
       .Line("SpriteRenderer", "animationNum: 1").Line("SpriteRenderer", "animTime: 0.12");
-  kit.Place("Sign", 0.5f, -2.75f);
+  // The signpost keeps quiet here: the level's talking zone tells the story,
+  // and only one dialogue runs at a time.
+  kit.Place("Sign", 0.5f, -2.75f).Line("SpriteText", "m_active: 0");
   kit.Place("WardZone", 3.4f, 0);
   kit.Place("Crate", 2.8f, 5);
   kit.Place("Crate", 4.0f, 7);

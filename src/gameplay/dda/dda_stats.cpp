@@ -1,9 +1,13 @@
 #include "gameplay/dda/dda_stats.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+
+#include "core/error_log.h"
+#include "core/globals.h"
 
 DdaCountersRecord DdaCounters;
 DdaAveragesRecord DdaAverages;
@@ -33,9 +37,36 @@ const Logged kLogged[] = {
 void AppendLine(const std::string& path, const std::string& line) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  std::ofstream out(path, std::ios::app);
+  std::ofstream out(path, std::ios::app | std::ios::binary);
   if (!out) return;
-  out << line.substr(0, 1023) << "\n";
+  out << line.substr(0, 1023) << "\r\n";
+}
+
+struct Key {
+  const char* name;
+  int index;
+};
+const Key kKeys[] = {
+    {"TotalDeaths", kAvgTotalDeaths},       {"PistonDeaths", kAvgPistonDeaths}, {"LavaDeaths", kAvgLavaDeaths},
+    {"SpikeDamage", kAvgSpikeDamage},       {"EnemyDamage", kAvgEnemyDamage},   {"TurretDamage", kAvgTurretDamage},
+    {"SawbladeDamage", kAvgSawbladeDamage}, {"BallDamage", kAvgBallDamage},     {"LaserDamage", kAvgLaserDamage},
+};
+
+// The value of a key line: from the second character after the colon,
+// leading blanks skipped, decimal digits up to the first other character.
+// False for a sign, no digit at all, or more than 32 bits.
+bool ReadLoggedValue(const std::string& line, size_t from, uint32_t& value) {
+  size_t i = from;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  if (i < line.size() && line[i] == '+') ++i;
+  if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) return false;
+  uint64_t v = 0;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
+    v = v * 10u + static_cast<uint64_t>(line[i++] - '0');
+    if (v > UINT32_MAX) return false;
+  }
+  value = static_cast<uint32_t>(v);
+  return true;
 }
 
 }  // namespace
@@ -45,15 +76,17 @@ bool DdaCountersRecord::AnyNonZero() const {
          BallDamage || LaserDamage || PistonDeaths || LavaDeaths;
 }
 
-std::string DdaBuildDate() {
-  std::string date = __DATE__;
-  date.erase(std::remove_if(date.begin(), date.end(), [](unsigned char c) { return std::isspace(c); }),
-             date.end());
-  return date;
+std::string DdaDateWithoutBlanks(const std::string& date) {
+  std::string out = date;
+  out.erase(std::remove_if(out.begin(), out.end(), [](unsigned char c) { return std::isspace(c); }), out.end());
+  return out;
 }
 
-std::string DdaLogPath() { return "DDA/DDALog_" + DdaBuildDate() + ".txt"; }
-std::string ProcessedDdaLogPath() { return "DDA/ProcessedDDALog_" + DdaBuildDate() + ".txt"; }
+std::string DdaBuildDate() { return DdaDateWithoutBlanks(__DATE__); }
+
+std::string DdaFolder() { return ResourceRoot.empty() ? std::string("DDA") : ResourceRoot + "/DDA"; }
+std::string DdaLogPath() { return DdaFolder() + "/DDALog_" + DdaBuildDate() + ".txt"; }
+std::string ProcessedDdaLogPath() { return DdaFolder() + "/ProcessedDDALog_" + DdaBuildDate() + ".txt"; }
 
 void WriteDDALog(const std::string& line) { AppendLine(DdaLogPath(), line); }
 void WriteProcessedDDALog(const std::string& line) { AppendLine(ProcessedDdaLogPath(), line); }
@@ -63,23 +96,18 @@ std::vector<std::string> ListFolderFiles(const std::string& folder) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (!it->is_directory(typeError)) names.push_back(it->path().filename().string());
+    if (it->is_regular_file(typeError)) names.push_back(it->path().filename().string());
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-void ReadDDALogFile(const std::string& path, DdaAveragesRecord& record) {
-  std::ifstream in(path);
-  if (!in) return;
-  static const std::pair<const char*, int> kKeys[] = {
-      {"TotalDeaths", kAvgTotalDeaths},   {"PistonDeaths", kAvgPistonDeaths}, {"LavaDeaths", kAvgLavaDeaths},
-      {"SpikeDamage", kAvgSpikeDamage},   {"EnemyDamage", kAvgEnemyDamage},   {"TurretDamage", kAvgTurretDamage},
-      {"SawbladeDamage", kAvgSawbladeDamage}, {"BallDamage", kAvgBallDamage}, {"LaserDamage", kAvgLaserDamage},
-  };
-  uint32_t dashLines = 0;
+void ReadDDALogStream(std::istream& in, const std::string& name, DdaLogSums& sums) {
+  uint64_t dashLines = 0;
   std::string line;
+  int lineNumber = 0;
   while (std::getline(in, line)) {
+    ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == kDashes) {
       ++dashLines;
@@ -87,35 +115,44 @@ void ReadDDALogFile(const std::string& path, DdaAveragesRecord& record) {
     }
     const size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) continue;
+    // The key is the text before the colon less its last character (the blank).
     const std::string key = line.substr(0, colon - 1);
-    // The value: from the second character after the colon, leading blanks
-    // skipped, digits up to the first other character. No digits: skipped.
-    size_t i = colon + 2;
-    while (i < line.size() && line[i] == ' ') ++i;
-    bool negative = false;
-    if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
-    if (i >= line.size() || !std::isdigit(static_cast<unsigned char>(line[i]))) continue;
+    const Key* known = nullptr;
+    for (const Key& k : kKeys) {
+      if (key == k.name) known = &k;
+    }
+    if (!known) continue;
     uint32_t value = 0;
-    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) {
-      value = value * 10u + static_cast<uint32_t>(line[i++] - '0');
+    if (!ReadLoggedValue(line, colon + 2, value)) {
+      ReportError(name + ", line " + std::to_string(lineNumber) + ": \"" + known->name +
+                  "\" expects a whole number from 0 to 4294967295, found \"" + line.substr(colon + 1) +
+                  "\"; the line is skipped");
+      continue;
     }
-    if (negative) value = 0u - value;
-    for (const auto& [name, index] : kKeys) {
-      if (key == name) record.words[index] += value;
-    }
+    sums.words[known->index] += value;
   }
-  record.words[kAvgRunCount] += std::max<uint32_t>(dashLines / 2, 1);
+  sums.words[kAvgRunCount] += std::max<uint64_t>(dashLines / 2, 1);
+}
+
+void ReadDDALogFile(const std::string& path, DdaLogSums& sums) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  ReadDDALogStream(in, path, sums);
 }
 
 DdaAveragesRecord& LoadDDAAverages(DdaAveragesRecord& record) {
   record = DdaAveragesRecord{};
-  for (const std::string& name : ListFolderFiles("DDA")) {
-    if (name.compare(0, 7, "DDALog_") == 0 && name.size() >= 7) ReadDDALogFile("DDA/" + name, record);
+  DdaLogSums sums;
+  const std::string folder = DdaFolder();
+  for (const std::string& name : ListFolderFiles(folder)) {
+    if (name.compare(0, 7, "DDALog_") == 0) ReadDDALogFile(folder + "/" + name, sums);
   }
-  const uint32_t runs = record.words[kAvgRunCount];
-  if (runs != 0) {
-    for (int index : {0, 3, 4, 5, 6, 7, 8, 9, 10}) record.words[index] /= runs;
+  const uint64_t runs = sums.words[kAvgRunCount];
+  for (int index : {0, 3, 4, 5, 6, 7, 8, 9, 10}) {
+    // An average never exceeds the largest 32-bit value a line may hold.
+    record.words[index] = static_cast<uint32_t>(runs != 0 ? sums.words[index] / runs : sums.words[index]);
   }
+  record.words[kAvgRunCount] = static_cast<uint32_t>(std::min<uint64_t>(runs, UINT32_MAX));
   DdaAverages = record;
   return record;
 }

@@ -107,8 +107,20 @@ void PauseMenuController::Close() {
   if (SkillController* slow = GetComponentOf<SkillController>(FindWithTag("GameController"))) slow->EndSlowMotion();
 }
 
+void PauseMenuController::RemoveObjects() {
+  for (const ObjectHandle* handle :
+       {&pauseMenu, &pauseShadow, &pauseButtons, &pauseQuit, &pauseSelection, &howToPlayPage}) {
+    if (GameObject* object = handle->Get(); object && FactoryInstance) FactoryInstance->DestroyObject(object);
+  }
+}
+
 void PauseMenuController::Update() {
   if (!pauseActive) return;
+  // A scene switch swept the menu away: the game runs on, unpaused.
+  if (!pauseMenu && !pauseShadow && !pauseButtons && !pauseQuit && !pauseSelection && !howToPlayPage) {
+    Close();
+    return;
+  }
   if (!inputArmed) {
     // The key that opened the menu is not read again.
     inputArmed = true;
@@ -157,8 +169,10 @@ void PauseMenuController::Update() {
         cursor = 3;
         break;
       case 6:
+        // The backup scene the close path writes must not hold the menu.
+        RemoveObjects();
         CloseMainWindow();
-        break;
+        return;
       default:
         break;
     }

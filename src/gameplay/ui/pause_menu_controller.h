@@ -11,7 +11,8 @@
 // leaves the how-to-play page, "Cancel" closes. Closing removes the six
 // objects, turns the effect off and sets the time scale to 1, which ends a
 // running time slow (its controller is told, or its next step would slow the
-// game again); the quit answer closes the main window.
+// game again); the quit answer removes them and closes the main window. A
+// scene switch that sweeps the objects away closes the menu.
 //
 // An opening whose prefabs cannot be made is undone: what was made goes, the
 // time scale and the post effect are what they were, the game runs on, and
@@ -40,6 +41,9 @@ class PauseMenuController : public MonoBehaviour {
   ~PauseMenuController() override = default;
   void Start() override;   // opens the menu
   void Update() override;  // every frame; nothing while closed
+  // Destroys the six menu objects at once, so a scene saved next holds none
+  // of them (the quit answer and the window's close path).
+  void RemoveObjects();
 
   ObjectHandle pauseMenu;
   ObjectHandle pauseShadow;
