@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "app/app.h"
-#include "core/camera_state.h"
 #include "core/factory.h"
 #include "core/input.h"
 #include "core/timer.h"
@@ -112,22 +110,12 @@ class MeterPixels : public testing_support::RenderFixture, public ::testing::Wit
   int H() const { return GetParam().height; }
 
   int StartInLevel20() {
-    if (savedCwd_.empty()) savedCwd_ = std::filesystem::current_path().string();
-    data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: " + std::to_string(W()) +
-                                 "\nHeight: " + std::to_string(H()) + "\nStartScene: Level20.txt\n");
-    CameraState = CameraStateRecord{};
-    CameraShake = CameraShakeRecord{};
-    app::Options options;
-    options.dataRoot = data.Root();
-    options.renderer = true;
-    options.realSound = false;
-    options.seedFromClock = false;
     testing_support::InsideGL gl;
     auto keys = std::make_unique<ScheduledKeys>(platform::MakeSdlPlatform());
     keys_ = keys.get();
-    options.platform = std::move(keys);
-    return app::startup(std::move(options));
+    return StartIn("Level20.txt", W(), H(), std::move(keys));
   }
+
   void Run(int frames) {
     testing_support::InsideGL gl;
     for (int i = 0; i < frames && app::runFrame(); ++i) {

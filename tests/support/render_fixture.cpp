@@ -55,9 +55,16 @@ void RenderFixture::TearDown() {
 }
 
 int RenderFixture::Start(int width, int height) {
+  const int rc = StartIn("Main_Menu.txt", width, height);
+  if (rc == 0) FactoryInstance->DestroyAllObjects();
+  return rc;
+}
+
+int RenderFixture::StartIn(const std::string& scene, int width, int height,
+                           std::unique_ptr<platform::Platform> window) {
   if (savedCwd_.empty()) savedCwd_ = fs::current_path().string();
   data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: " + std::to_string(width) +
-                               "\nHeight: " + std::to_string(height) + "\nStartScene: Main_Menu.txt\n");
+                               "\nHeight: " + std::to_string(height) + "\nStartScene: " + scene + "\n");
   CameraState = CameraStateRecord{};
   CameraShake = CameraShakeRecord{};
   app::Options options;
@@ -65,14 +72,9 @@ int RenderFixture::Start(int width, int height) {
   options.renderer = true;
   options.realSound = false;
   options.seedFromClock = false;
-  int rc;
-  {
-    InsideGL gl;  // SDL's video start-up (D-Bus, X) is outside our reach too
-    options.platform = platform::MakeSdlPlatform();
-    rc = app::startup(std::move(options));
-  }
-  if (rc == 0) FactoryInstance->DestroyAllObjects();
-  return rc;
+  InsideGL gl;  // SDL's video start-up (D-Bus, X) is outside our reach too
+  options.platform = window ? std::move(window) : platform::MakeSdlPlatform();
+  return app::startup(std::move(options));
 }
 
 unsigned int RenderFixture::MakeTexture(int width, int height, const std::vector<uint32_t>& rgba) {

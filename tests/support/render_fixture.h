@@ -11,10 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/vec2.h"
+#include "platform/platform.h"
 #include "support/game_fixture.h"
 
 class GameObject;
@@ -41,6 +43,9 @@ class RenderFixture : public ::testing::Test {
 
   // Starts on the data copy with a width x height window; 0 on success.
   int Start(int width = 1600, int height = 900);
+  // Starts in `scene`, whose objects stay, on `window` (the SDL platform when
+  // null, or one that wraps it); 0 on success.
+  int StartIn(const std::string& scene, int width, int height, std::unique_ptr<platform::Platform> window = nullptr);
   // A texture of width x height RGBA texels, row 0 the top of the image.
   unsigned int MakeTexture(int width, int height, const std::vector<uint32_t>& rgba);
   // A single-colour texture (0xRRGGBBAA).
