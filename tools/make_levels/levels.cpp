@@ -31,7 +31,8 @@ void PlainLevel(LevelKit& kit, const std::string& nextKey, const std::string& sc
   kit.Place("Door", exitX, kDoorY).Tag(nextKey);
   if (tutorial) kit.Place("TextTrigger", 6.5f, kDoorY);
   if (scene == "Level20.txt") kit.Place("GameController", 0, 0);
-  kit.Place("Player", entranceX + 1, -3);
+  // Clear of the entrance door: leaving a door's zone locks the player's input.
+  kit.Place("Player", entranceX + 2, -3);
   kit.Place("Transition", 0, 0);
 }
 
