@@ -58,7 +58,8 @@ MW_LEVEL("Level9.txt", 45, [](LevelKit& kit) {
 // One of each platform, block and tile, for the tests and a look: the
 // numbered route of the arena's path file (NODE_ID_1 5, NODE_ID_2 7,
 // NODE_ID_10 9: it runs 5, 9, 7), a platform along x and one along y, a
-// shuttle between two points, a one-way plank, a spring, the sinking
+// shuttle between two points (it starts inside its way: on an end it would
+// turn there for ever), a one-way plank, a spring, the sinking
 // platforms, blocks and a row of ground tiles.
 MW_LEVEL("PlatformArena.txt", 40, [](LevelKit& kit) {
   kit.Place("PathPlatform", 0, 0)
@@ -67,7 +68,7 @@ MW_LEVEL("PlatformArena.txt", 40, [](LevelKit& kit) {
       .Param("PlatformPathFollow", "NODE_ID_10", 9);
   kit.Place("MovingPlatform", -16, -2.5f);
   kit.Place("MovingPlatform", -21, 0).Param("MovingPlatforms", "horizontal", 0).Param("MovingPlatforms", "vertical", 1);
-  kit.Place("ShuttlePlatform", 8, -2)
+  kit.Place("ShuttlePlatform", 9, -2)
       .Param("MovingPlatformBehaviourV2", "Node1 X", 8)
       .Param("MovingPlatformBehaviourV2", "Node1 Y", -2)
       .Param("MovingPlatformBehaviourV2", "Node2 X", 14)
