@@ -308,3 +308,44 @@ TEST_F(MovingPlatformGame, ThePlayerRidesTheHorizontalPlatform) {
 
 }  // namespace
 }  // namespace arena_test
+
+namespace arena_test {
+namespace {
+
+// A platform behaviour on an object without a RigidBody2D says so once and
+// stands still, frame after frame, without an error every frame.
+TEST_F(MovingPlatformGame, WithoutABodyAPlatformSaysSoOnceAndStaysPut) {
+  Open("PlatformArena.txt");
+  const char* kinds[] = {"MovingPlatforms", "MovingPlatformBehaviourV2", "WeightedBehaviour",
+                         "WeightedPlatformBehaviour"};
+  std::vector<GameObject*> bare;
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    GameObject* o = Place("LiftBack", Vec2(-20.0f + 3.0f * i, 8));
+    auto& live = FactoryInstance->liveObjects;
+    FactoryInstance->AddBehaviourToObject(live.size() - 1, kinds[i]);
+    // The player stands on each: the contact callbacks run too.
+    bare.push_back(o);
+  }
+  LogWindow::Instance().Clear();
+  RunFrames(30);
+  for (GameObject* o : bare) {
+    for (auto& [id, behaviour] : o->behaviours) {
+      behaviour->OnCollisionEnter(PlayerObject());
+      behaviour->OnCollisionStay(PlayerObject());
+      behaviour->OnCollisionExit(PlayerObject());
+    }
+  }
+  RunFrames(30);
+  const std::string log = LogWindow::Instance().Text();
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i]);
+    EXPECT_EQ(bare[i]->transform->position, Vec2(-20.0f + 3.0f * i, 8));
+    const std::string said = std::string(kinds[i]) + " on LiftBack: no RigidBody2D";
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said), log.rfind(said)) << log;
+  }
+  EXPECT_EQ(log.find("File:"), std::string::npos) << log;  // no error caught by the frame
+}
+
+}  // namespace
+}  // namespace arena_test
