@@ -34,8 +34,8 @@ MW_LEVEL("Level16.txt", 40, [](LevelKit& kit) {
 // slam strikes it, and a platform beyond circles on the level's path.
 MW_LEVEL("Level8.txt", 45, [](LevelKit& kit) {
   kit.Place("LightGate", 9, -0.5f).Scale(1, 6);
-  kit.Place("MovingPlatform", -2, -2.5f);
-  kit.Place("LightSwitch", 5, -3);
+  kit.Place("MovingPlatform", -2, -1.5f);  // high enough to walk under, low enough to jump on
+  kit.Place("LightSwitch", 7.8f, -3);  // right by the gate: a slam against it strikes the switch
   kit.Place("PathPlatform", 12, -1)
       .Param("PlatformPathFollow", "NODE_ID_1", 1)
       .Param("PlatformPathFollow", "NODE_ID_2", 2)
