@@ -23,6 +23,7 @@
 #include "physics/collider.h"
 #include "render/animator.h"
 #include "render/sprite_renderer.h"
+#include "scene/path_graph.h"
 
 namespace arena_test {
 namespace {
@@ -359,6 +360,54 @@ TEST_F(EffectGame, KeptAcrossImmediateLoadsOnly) {
   ASSERT_TRUE(FactoryInstance->LoadScene("EffectArena.txt", true));
   RunFrames(1);
   EXPECT_FALSE(handle);
+}
+
+}  // namespace
+}  // namespace arena_test
+
+namespace arena_test {
+namespace {
+
+// Every prefab, image and animation the level objects look up by name is
+// shipped, and every arena runs its objects for 10 s with nothing missing and
+// no error, each with its path file.
+class LevelObjectContent : public ArenaGame {};
+
+TEST_F(LevelObjectContent, EveryNameLookedUpIsShippedAndTheArenasRunClean) {
+  Open("PlatformArena.txt");
+  Factory& f = *FactoryInstance;
+  for (const char* prefab : {"Trigger", "TrapFlame", "AITurretProjectileHitBox", "chunk", "aFire", "cFire", "aEarth",
+                             "cEarth", "aLightning", "cLightning", "TestLazer", "FireExplosion", "SmokeExplosion",
+                             "SparksExplosion", "LiftBase", "LiftBack"}) {
+    EXPECT_NE(f.GetPrefab(prefab), nullptr) << prefab;
+  }
+  for (const char* image : {"platformspritesheet.dds", "breakboxspritesheet.dds", "lightgateongreen.dds",
+                            "lightgateonblue.dds", "lightgateonred.dds", "lightgateoff.dds", "switchgreenon.dds",
+                            "switchblueon.dds", "switchredon.dds", "switchoff.dds", "TransitDoorAlt.dds",
+                            "TransitDoorClose.dds", "TransitDoor.dds"}) {
+    EXPECT_EQ(f.textureIds.count(image), 1u) << image;
+  }
+  for (const char* animation : {"TransitDoor", "flippedTransitDoor", "ClosingDoor", "flippedClosingDoor", "Explosion"}) {
+    EXPECT_EQ(f.animations.count(animation), 1u) << animation;
+  }
+  // Effects are drawn (and so run) only with a sprite renderer.
+  for (const char* effect : {"aFire", "cFire", "aEarth", "cEarth", "aLightning", "cLightning", "DelayedSparks"}) {
+    EXPECT_EQ(f.GetPrefab(effect)->components.count("SpriteRenderer"), 1u) << effect;
+  }
+  Stop();
+  for (const char* arena : {"PlatformArena.txt", "HazardArena.txt", "SwitchArena.txt", "EffectArena.txt"}) {
+    SCOPED_TRACE(arena);
+    Open(arena);
+    EXPECT_TRUE(data.Exists(std::string("Resources/Scenes/AIPathFind/") +
+                            std::string(arena).substr(0, std::string(arena).size() - 4) + "AI.txt"));
+    RunFrames(600);
+    const std::string log = LogWindow::Instance().Text();
+    for (const char* trouble : {"No sprite", "no prefab", "File:", "Invalid Component", "no animation", "has no"}) {
+      EXPECT_EQ(log.find(trouble), std::string::npos) << log;
+    }
+    EXPECT_FALSE(PathNodeIds().empty());
+    Stop();
+  }
 }
 
 }  // namespace
