@@ -19,6 +19,7 @@
 #include "editor/editor.h"
 #include "gameplay/dda/dda_stats.h"
 #include "gameplay/dda/difficulty_adjusters.h"
+#include "gameplay/level/hazards/trap_dmg_behaviour.h"
 #include "gameplay/player/player_controller.h"
 #include "gameplay/player/skill_controller_v2.h"
 #include "gameplay/ui/pause_menu_controller.h"
@@ -128,9 +129,10 @@ void RegisterComponentKinds() {
 void RegisterBehaviours() {
   RegisterBehaviourPrototypes(*FactoryInstance);
   // The fire hit box reaches enemy health through the AI layer; the dash
-  // icon's flash starts each run unlit.
+  // icon's flash starts each run unlit, the contact traps' latch clear.
   InstallAIIntelDamage();
   DashChargeFlashTimer = 0.0f;
+  TrapHitLatch = 0;
 }
 
 void LoadResourceFolders() {

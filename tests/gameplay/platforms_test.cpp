@@ -183,8 +183,12 @@ TEST_F(PlatformGame, SelfCollapsingCopiesRewriteTheirDelayAndTakeTheirOwnInitial
   b->SetParameter("Health", 5);  // "InitHealth" keeps the constructor's 3
   std::vector<float> delays;
   std::vector<uint64_t> seen{platform->Uid()};
+  std::vector<uint64_t> debris;  // each "ChunksSpawn" lives its "Time" (1 s) and goes
   for (int frame = 0; frame < 60 * 14 && delays.size() < 3; ++frame) {
     RunFrames(1);
+    for (GameObject* o : FindObjectsByName("ChunksSpawn")) {
+      if (std::find(debris.begin(), debris.end(), o->Uid()) == debris.end()) debris.push_back(o->Uid());
+    }
     for (GameObject* o : FindObjectsByName("TimedPlatform")) {
       if (std::find(seen.begin(), seen.end(), o->Uid()) != seen.end()) continue;
       seen.push_back(o->Uid());
@@ -194,7 +198,7 @@ TEST_F(PlatformGame, SelfCollapsingCopiesRewriteTheirDelayAndTakeTheirOwnInitial
     }
   }
   EXPECT_EQ(delays, (std::vector<float>{1.0f, 0.5f, 0.5f}));
-  EXPECT_GE(Count("ChunksSpawn"), 3u);
+  EXPECT_GE(debris.size(), 3u);
 }
 
 TEST_F(PlatformGame, APoundBreaksABreakingBlockQuietlyAndItComesBackWhole) {

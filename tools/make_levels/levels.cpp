@@ -33,7 +33,8 @@ void PlainLevel(LevelKit& kit, const std::string& nextKey, const std::string& sc
   // The last level ends on the end screen, which leads back to the title.
   if (scene != "LevelWin.txt") kit.Place("Door", exitX, kDoorY).Tag(nextKey);
   if (scene == "Level20.txt") kit.Place("GameController", 0, 0);
-  kit.Place("Player", entranceX + 1, -3);
+  // Clear of the entrance door: leaving a door's zone locks the player's input.
+  kit.Place("Player", entranceX + 2, -3);
   kit.Place("Transition", 0, 0);
 }
 

@@ -143,6 +143,11 @@ int main() {
     const std::string scene = pieces[i].scene;
     factory.DestroyAllObjects();
     for (; i < pieces.size() && pieces[i].scene == scene; ++i) pieces[i].build(kit);
+    // Gates and secret tiles start before the switches and volumes that look
+    // them up at their own start, which runs in scene order: they go first.
+    std::stable_partition(factory.liveObjects.begin(), factory.liveObjects.end(), [](const GameObject* o) {
+      return o->m_TagString == "ZoneUnlockables" || o->m_TagString == "SecretsTiles";
+    });
     if (!SaveScene(factory, scene)) {
       std::cerr << "make_levels: cannot write scene " << scene << "\n";
       return 1;

@@ -1,5 +1,7 @@
 // Explosion: a sprite explosion that plays its "Explosion" animation, fades
-// out over half a second of unscaled time and then ends its object.
+// out over half a second of unscaled time and then ends its object. Alpha
+// stops at 0. Without an Animator holding the animation, or a sprite, it
+// says so once and still ends on time.
 //
 // Calls: the object's Animator and SpriteRenderer.
 // Called by: the frame (Update).
@@ -19,4 +21,7 @@ class Explosion : public MonoBehaviour {
   float elapsed = 0.0f;   // seconds, unscaled
   float duration = 0.5f;  // seconds
   std::string animationName = "Explosion";
+
+ private:
+  bool reportedMissing_ = false;
 };

@@ -3,6 +3,7 @@
 #include "core/factory.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "gameplay/level/level_object_support.h"
 #include "particles/particle_system.h"
 
 namespace {
@@ -17,6 +18,8 @@ void ResetParameters(MonoBehaviour& b) {
 
 ExplosionFX::ExplosionFX() : MonoBehaviour("MonoBehaviour") { ResetParameters(*this); }
 
+ExplosionFX::ExplosionFX(const ExplosionFX& other) : MonoBehaviour(other) {}
+
 ExplosionFX::~ExplosionFX() {
   for (const ObjectHandle* handle : {&fireExplosion, &smokeExplosion, &sparksExplosion}) {
     if (GameObject* effect = handle->Get()) effect->m_IsActive = 0;
@@ -29,9 +32,11 @@ void ExplosionFX::Start() {
   ObjectHandle* handles[3] = {&fireExplosion, &smokeExplosion, &sparksExplosion};
   const char* prefabs[3] = {"FireExplosion", "SmokeExplosion", "SparksExplosion"};
   for (int i = 0; i < 3; ++i) {
-    GameObject* effect = FactoryInstance->Instantiate(prefabs[i]);
-    if (effect->transform) effect->transform->position = at;
+    GameObject* effect = InstantiateOrReport(prefabs[i], "ExplosionFX", reportedPrefab_);
     *handles[i] = ObjectHandle(effect);
+    if (!effect) continue;
+    if (effect->transform) effect->transform->position = at;
+    effect->SyncBounds();
     if (effect->particleSystem) effect->particleSystem->m_active = false;
   }
 }
@@ -43,6 +48,7 @@ void ExplosionFX::Update() {
     GameObject* object = handles[i]->Get();
     effects[i] = object ? object->particleSystem : nullptr;
     if (!effects[i]) {
+      if (object) ReportOnce(reportedEffect_, "ExplosionFX: the effect " + object->m_Name + " has no particle system");
       SetParameter("Ended", 1.0f);
       return;
     }
@@ -58,7 +64,11 @@ void ExplosionFX::Update() {
     }
   } else if (Param("Ended") != 0.0f) {
     for (ParticleSystem* effect : effects) {
-      if (auto emitter = effect->FindEmitter("ParticleEmitter0")) emitter->m_emit_active = false;
+      if (auto emitter = effect->FindEmitter("ParticleEmitter0")) {
+        emitter->m_emit_active = false;
+      } else {
+        ReportOnce(reportedEffect_, "ExplosionFX: an effect has no \"ParticleEmitter0\" to stop");
+      }
     }
   } else if (Param("Active") != 0.0f) {
     for (ParticleSystem* effect : effects) effect->m_active = true;

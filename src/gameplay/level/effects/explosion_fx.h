@@ -4,6 +4,10 @@
 // time and then stops their emission; "Ended" tells its watcher (the
 // player's death effect) that the run is over.
 //
+// A copy makes effects of its own at its Start. A missing effect prefab, or
+// an effect without its particle system or its "ParticleEmitter0", is said
+// once; the run then ends at once ("Ended" 1).
+//
 // Owns: handles to the three effect objects (the Factory owns them).
 // Calls: the Factory, the particle effects.
 // Called by: the frame (Start, Update).
@@ -17,7 +21,9 @@ class ExplosionFX : public MonoBehaviour {
 
  public:
   ExplosionFX();
-  ExplosionFX(const ExplosionFX&) = default;
+  // Copies the parameters; the copy shares no effect with the original.
+  ExplosionFX(const ExplosionFX& other);
+  ExplosionFX& operator=(const ExplosionFX&) = delete;
   // Deactivates the three effect objects.
   ~ExplosionFX() override;
 
@@ -26,4 +32,8 @@ class ExplosionFX : public MonoBehaviour {
   void Update() override;
 
   ObjectHandle fireExplosion, smokeExplosion, sparksExplosion;
+
+ private:
+  bool reportedPrefab_ = false;
+  bool reportedEffect_ = false;
 };

@@ -1,6 +1,15 @@
-// Destructables: kept as its settings until its behaviour is built.
+// Destructables: an object the player's attacks (hit boxes tagged
+// "HITBOXTOENEMY") remove at once; it is swept at the end of that frame.
+//
+// Called by: the contacts (OnTriggerEnter).
 #pragma once
 
 #include "core/mono_behaviour.h"
 
-MW_PARAMETER_BEHAVIOUR(Destructables)
+class Destructables : public MonoBehaviour {
+  MW_BEHAVIOUR(Destructables)
+
+ public:
+  Destructables() : MonoBehaviour("MonoBehaviour") {}
+  void OnTriggerEnter(GameObject* other) override;
+};

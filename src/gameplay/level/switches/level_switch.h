@@ -1,18 +1,29 @@
-// SwitchLogic: a switch that opens a gate, here or in another scene; its tag
-// names the scene the gate stands in.
+// SwitchLogic: a side-trip switch; its tag names the scene whose gate it
+// opens. The first time the player enters it, it asks the player's
+// SceneManager for a side trip to that scene (`sideTripScene`, `sideTrip`);
+// later entries do nothing. The used flag is printed ("0" or "1") whenever
+// it changes. A player without a SceneManager skips the trip (said once).
 //
-// This form does the switch's first entry: the first time the player enters
-// it, it starts the player's SceneManager's side trip to that scene.
+// Holds a handle to the object named "Player" found at Start (found again
+// when gone). Called by: the frame (Start, Update), the contacts.
 #pragma once
 
+#include "core/handle.h"
 #include "core/mono_behaviour.h"
 
 class SwitchLogic : public MonoBehaviour {
   MW_BEHAVIOUR(SwitchLogic)
 
  public:
-  SwitchLogic() : MonoBehaviour("SwitchLogic") {}
+  SwitchLogic() : MonoBehaviour("MonoBehaviour") {}
+  void Start() override;
+  void Update() override;
   void OnTriggerEnter(GameObject* other) override;
 
-  bool entered = false;  // the player has been in once
+  ObjectHandle player;  // the active object whose gameObjectName is "Player"
+  bool used = false;
+
+ private:
+  int printed_ = -1;  // the used flag as last printed; -1 before the first
+  bool reportedNoManager_ = false;
 };

@@ -1,6 +1,12 @@
-// SavePoint: kept as its settings until its behaviour is built.
+// SavePoint: marks an object as a save point; it has no parameters and does
+// nothing of its own.
 #pragma once
 
 #include "core/mono_behaviour.h"
 
-MW_PARAMETER_BEHAVIOUR(SavePoint)
+class SavePoint : public MonoBehaviour {
+  MW_BEHAVIOUR(SavePoint)
+
+ public:
+  SavePoint() : MonoBehaviour("MonoBehaviour") {}
+};
