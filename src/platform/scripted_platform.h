@@ -73,7 +73,13 @@ class ScriptedPlatform : public Platform {
   void UnlockAudio() override { audioMutex_.unlock(); }
   bool LoadWav(const std::string& path, int sampleRate, int channels,
                std::vector<float>& samples, std::string& error, std::string& warning) override;
-  std::string ChooseFile(const std::string& title, bool save) override { return chosenFile_; }
+  std::string ChooseFile(const std::string& startFolder) override {
+    chooserFolders_.push_back(startFolder);
+    return chosenFile_;
+  }
+  void SetWindowTitle(const std::string& title) override { window_.title = title; }
+  // The folders the editor's file chooser was started in, in order.
+  const std::vector<std::string>& ChooserFolders() const { return chooserFolders_; }
 
  private:
   struct PadChange {
@@ -97,6 +103,7 @@ class ScriptedPlatform : public Platform {
   std::string programPath_ = "/nonexistent/marrowin";
   std::string clipboard_;
   std::string chosenFile_;
+  std::vector<std::string> chooserFolders_;
   AudioCallback audio_;
   std::recursive_mutex audioMutex_;
 };

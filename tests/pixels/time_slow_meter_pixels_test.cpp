@@ -90,10 +90,10 @@ class ScheduledKeys : public platform::Platform {
   void LockAudio() override { window_->LockAudio(); }
   void UnlockAudio() override { window_->UnlockAudio(); }
   bool LoadWav(const std::string& path, int sampleRate, int channels, std::vector<float>& samples,
-               std::string& error) override {
-    return window_->LoadWav(path, sampleRate, channels, samples, error);
+               std::string& error, std::string& warning) override {
+    return window_->LoadWav(path, sampleRate, channels, samples, error, warning);
   }
-  std::string ChooseFile(const std::string& title, bool save) override { return window_->ChooseFile(title, save); }
+  std::string ChooseFile(const std::string& startFolder) override { return window_->ChooseFile(startFolder); }
 
  private:
   std::unique_ptr<platform::Platform> window_;

@@ -54,7 +54,7 @@ void RenderFixture::TearDown() {
   if (!savedCwd_.empty()) fs::current_path(savedCwd_);
 }
 
-int RenderFixture::Start(int width, int height) {
+int RenderFixture::Start(int width, int height, bool editor) {
   if (savedCwd_.empty()) savedCwd_ = fs::current_path().string();
   data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: " + std::to_string(width) +
                                "\nHeight: " + std::to_string(height) + "\nStartScene: Main_Menu.txt\n");
@@ -65,6 +65,7 @@ int RenderFixture::Start(int width, int height) {
   options.renderer = true;
   options.realSound = false;
   options.seedFromClock = false;
+  options.editor = editor;
   int rc;
   {
     InsideGL gl;  // SDL's video start-up (D-Bus, X) is outside our reach too
