@@ -192,11 +192,16 @@ int PickObjectAt(Vec2 world) {
       if (object && BoxHolds(*object, world)) hits.emplace_back(object, IndexInLiveList(object));
     }
   }
+  // Highest sorting order first, objects without a sprite last. Among equal
+  // orders (the shipped content leaves every order 0) the one drawn on top
+  // comes first: the higher draw layer, then the later object.
   std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
     const SpriteRenderer* sa = a.first->spriteRenderer;
     const SpriteRenderer* sb = b.first->spriteRenderer;
     if (!sa || !sb) return sa != nullptr && sb == nullptr;
-    return sa->sortingOrder > sb->sortingOrder;
+    if (sa->sortingOrder != sb->sortingOrder) return sa->sortingOrder > sb->sortingOrder;
+    if (sa->sortingLayerId != sb->sortingLayerId) return sa->sortingLayerId > sb->sortingLayerId;
+    return a.second > b.second;
   });
   if (hits.empty()) return -1;
   bool same = Editor.pickStack.size() == hits.size();
