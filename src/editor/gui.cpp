@@ -24,6 +24,10 @@ bool frameRendered = false;
 bool baseVertexDraws = false;
 bool samplerObjects = false;
 std::string clipboardText;  // lives until the next read, as ImGui asks
+// A press and its release inside one frame would never reach ImGui (it reads
+// the held state once a frame): such a release waits for the next frame.
+bool pressedThisFrame[2] = {false, false};
+bool releasePending[2] = {false, false};
 
 const char* GetClipboard(void*) {
   clipboardText = platform::Installed() ? platform::Current().GetClipboard() : std::string();
@@ -105,6 +109,8 @@ void GuiCreateContext(bool editorMode) {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   frameOpen = false;
   frameRendered = false;
+  pressedThisFrame[0] = pressedThisFrame[1] = false;
+  releasePending[0] = releasePending[1] = false;
 }
 
 void GuiInit() {
@@ -126,11 +132,18 @@ void GuiNewFrame() {
   io.DeltaTime = Profiler.frame.seconds > 0.0f ? Profiler.frame.seconds : 1.0f / 60.0f;
   const float w = static_cast<float>(WindowConfig.clientWidth), h = static_cast<float>(WindowConfig.clientHeight);
   io.DisplaySize = ImVec2(w > 0.0f ? w : 0.0f, h > 0.0f ? h : 0.0f);
+  for (int b = 0; b < 2; ++b) {
+    if (releasePending[b] && !pressedThisFrame[b]) {
+      io.MouseDown[b] = false;
+      releasePending[b] = false;
+    }
+  }
   io.KeyCtrl = io.KeysDown[platform::VK_CONTROL];
   io.KeyShift = io.KeysDown[platform::VK_SHIFT];
   io.KeyAlt = false;
   io.KeySuper = false;
   ImGui::NewFrame();
+  pressedThisFrame[0] = pressedThisFrame[1] = false;
   frameOpen = true;
   frameRendered = false;
 }
@@ -361,7 +374,18 @@ void GuiOnEvent(const platform::Event& event) {
     case T::MouseDown:
     case T::MouseUp:
       io.MousePos = ImVec2(static_cast<float>(event.x), static_cast<float>(event.y));
-      if (event.button == 0 || event.button == 1) io.MouseDown[event.button] = event.type == T::MouseDown;
+      if (event.button == 0 || event.button == 1) {
+        const int b = event.button;
+        if (event.type == T::MouseDown) {
+          io.MouseDown[b] = true;
+          pressedThisFrame[b] = true;
+          releasePending[b] = false;
+        } else if (pressedThisFrame[b]) {
+          releasePending[b] = true;  // ImGui sees the press this frame, the release next
+        } else {
+          io.MouseDown[b] = false;
+        }
+      }
       break;
     case T::MouseWheel:
       io.MouseWheel += static_cast<float>(event.wheel) * 120.0f / 100.0f;  // a notch of 120 is 1.2

@@ -724,9 +724,14 @@ void DrawInspectorWindow(int selection) {
   InputString("Name", object.gameObjectName, 512);
   ImGui::Columns(2, "header", true);
   ImGui::SetColumnOffset(1, ImGui::GetContentRegionAvail().x / 2.0f);
+  ImGui::PushItemWidth(ImGui::GetColumnWidth() * 0.6f);  // room for the labels in half the width
   InputString("Tag", object.m_TagString, 512);
+  ImGui::PopItemWidth();
   ImGui::NextColumn();
-  if (ImGui::InputInt("Layer", &object.m_Layer, 1, 100)) {
+  ImGui::PushItemWidth(ImGui::GetColumnWidth() * 0.6f);
+  const bool layerChanged = ImGui::InputInt("Layer", &object.m_Layer, 1, 100);
+  ImGui::PopItemWidth();
+  if (layerChanged) {
     ClampLayer(object);
     PushUndoSnapshot();
   }

@@ -137,8 +137,10 @@ void DrawObjectListWindow(int& selection) {
   ObjectListRecord& list = ObjectList;
   const float H = static_cast<float>(WindowConfig.clientHeight);
   if (list.placeList) {
+    // A list 0 pixels wide shows nothing: its first width is one a name fits.
+    const float width = list.listSize[0] > 0.0f ? list.listSize[0] : 250.0f;
     ImGui::SetNextWindowPos(ImVec2(0.0f, 50.0f));
-    ImGui::SetNextWindowSize(ImVec2(list.listSize[0], H * 0.7f));
+    ImGui::SetNextWindowSize(ImVec2(width, H * 0.7f));
     list.listPos[0] = 0.0f;
     list.listPos[1] = 50.0f;
     list.placeList = false;
