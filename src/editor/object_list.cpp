@@ -12,6 +12,8 @@
 #include "core/globals.h"
 #include "core/transform.h"
 #include "editor/editor.h"
+#include "editor/windows.h"
+#include "platform/platform.h"
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
 #include "scene/prefab_io.h"
@@ -188,7 +190,16 @@ void DrawObjectListWindow(int& selection) {
       ImGui::Separator();
       ImGui::Text("Edit Prefab Name:");
       InputString("##prefab", object->m_Name, 512);
-      if (ImGui::Button("Save As Prefab")) SavePrefab(*FactoryInstance, static_cast<size_t>(index));
+      if (ImGui::Button("Save As Prefab")) {
+        // The prefab file takes the name: it must not be empty or a path.
+        if (PlainFileName(object->m_Name)) {
+          SavePrefab(*FactoryInstance, static_cast<size_t>(index));
+        } else {
+          const std::string text = "A prefab name must not be empty or hold \"/\": \"" + object->m_Name + "\" is not saved";
+          std::cout << text << std::endl;
+          if (platform::Installed()) platform::Current().MessageBox("Save As Prefab", text);
+        }
+      }
       ImGui::EndPopup();
     }
     ImGui::SameLine(listWidth * 0.7f);

@@ -84,6 +84,20 @@ TEST_F(EditorSession, StartsStoppedUnderTheEditorTitle) {
   EXPECT_EQ(PrefabHotbar.slots[9], 9);
 }
 
+TEST_F(EditorSession, OnlyTheEditorKeepsALayoutFile) {
+  RunFrames(3);
+  Stop();
+  EXPECT_TRUE(data.Exists("imgui.ini"));
+  std::remove(data.Path("imgui.ini").c_str());
+  editor = false;
+  ASSERT_EQ(StartIn("Level0.txt"), 0);
+  EXPECT_EQ(EditorModeFlag, 0);
+  EXPECT_EQ(GameTime.timeScale, 1.0f);
+  RunFrames(3);
+  Stop();
+  EXPECT_FALSE(data.Exists("imgui.ini"));
+}
+
 TEST_F(EditorSession, PlacesDragsSnapsAndUndoesWithTheMouseAndKeys) {
   ArmPrefab("Crate");
   const int x = 700, y = 380;

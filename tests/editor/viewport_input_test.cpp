@@ -163,6 +163,15 @@ TEST_F(StoppedEditorTest, DroppedFilesAreCopiedOnceAndDuplicatesReported) {
   editor::OnFileDropped(data.Path("incoming/beep.wav"));
   ASSERT_EQ(Platform().Boxes().size(), 1u);
   EXPECT_EQ(Platform().Boxes()[0].caption, "Sound drop file error");
+  // A dropped image is copied, entered in the texture table at once and
+  // given to the selected sprite.
+  GameObject* o = Sprite(0, 0, 0);
+  Editor.EditorSelection = IndexOf(o);
+  data.Write("incoming/pic.png", "not really a picture");
+  editor::OnFileDropped(data.Path("incoming/pic.png"));
+  EXPECT_TRUE(data.Exists("Sprites/pic.png"));
+  EXPECT_EQ(FactoryInstance->textureIds.count("pic.png"), 1u);
+  EXPECT_EQ(o->spriteRenderer->spriteFile, "pic.png");
   editor::OnFileDropped(data.Path("incoming/noext"));
   editor::OnFileDropped(data.Path("incoming/LOUD.WAV"));  // the extension test is case-sensitive
   EXPECT_FALSE(data.Exists("Resources/Sounds/LOUD.WAV"));
