@@ -17,6 +17,10 @@
 #include "core/random.h"
 #include "core/timer.h"
 #include "editor/editor.h"
+#include "editor/gui.h"
+#include "editor/object_list.h"
+#include "editor/profiler.h"
+#include "editor/windows.h"
 #include "gameplay/ui/main_window.h"
 #include "gameplay/ui/pause_menu_controller.h"
 
@@ -55,6 +59,7 @@ void PumpMessages() {
   platform::Platform& p = platform::Current();
   platform::Event event;
   while (p.PollEvent(event)) {
+    editor::GuiOnEvent(event);  // ImGui's input record, in both modes
     switch (event.type) {
       case platform::Event::Type::Quit:
         ClosePath();
@@ -90,6 +95,13 @@ void PumpMessages() {
           WindowConfig.clientWidth = event.width;
           WindowConfig.clientHeight = event.height;
           systems::OnResize(event.width, event.height);
+          if (EditorModeFlag) {
+            // The editor's windows are placed again for the new size.
+            editor::GuiOnResize(event.width, event.height);
+            Editor.placeCamProps = true;
+            ObjectList.placeList = true;
+            PrefabHotbar.place = true;
+          }
         }
         break;
       case platform::Event::Type::FocusGained:
@@ -176,10 +188,14 @@ int startup(Options options) {
                  ? static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count())
                  : options.seed);
   GameTime = Timer(kFrameSeconds);
-  EditorModeFlag = 0;
+  // Editor mode is known before config.txt is read, ahead of its first readers.
+  EditorModeFlag = options.editor ? 1 : 0;
   EditorPlaying = 0;
   LogWindow::Instance().Clear();
   editor::Reset();
+  editor::ResetProfiler();
+  ObjectList = ObjectListRecord{};
+  PrefabHotbar = PrefabHotbarRecord{};
   CameraState = CameraStateRecord{};
   CameraShake = CameraShakeRecord{};
 
@@ -229,9 +245,12 @@ int startup(Options options) {
     WindowConfig.clientHeight = drawH;
   }
 
+  editor::GuiCreateContext(EditorModeFlag != 0);
+
   if (!systems::CreateSystems(options.renderer, options.realSound, error) || !systems::InitRenderer(error)) {
     std::cout << "Start-up: " << error << std::endl;
     p.MessageBox("Start-up Error", error);
+    editor::GuiDestroyContext();
     systems::DestroySystems();
     p.DestroyMainWindow();
     platform::Uninstall();
@@ -245,6 +264,7 @@ int startup(Options options) {
   systems::LoadResourceFolders();
   systems::LoadStartScene(CurrentSceneFile);
   systems::LoadSpriteTextures();
+  if (EditorModeFlag) editor::EditorStartup();
   GameTime.timeScale = EditorModeFlag ? 0.0f : 1.0f;
   systems::LoadDifficultyData();
 
@@ -261,6 +281,8 @@ bool runFrame() {
   platform::Platform& p = platform::Current();
 
   // 1-4: input.
+  Profiler.BeginFrame();
+  Profiler.Begin(Span::Input);
   Input::ClearFrame();
   editor::BeginFrame();
   Input::DetectController();
@@ -274,9 +296,11 @@ bool runFrame() {
 
   // 6: the editor's scene-view input (editor mode only).
   if (EditorModeFlag) editor::SceneViewInput();
+  Profiler.End(Span::Input);
 
   // 8: logic, only while the time scale is above 0.
   if (GameTime.timeScale > 0.0f) {
+    Profiler.Begin(Span::Logic);
     try {
       StartPass();
     } catch (const std::exception& e) {
@@ -284,8 +308,11 @@ bool runFrame() {
     }
     try {
       UpdatePass();
+      Profiler.End(Span::Logic);
+      Profiler.Begin(Span::Physics);
       systems::ReleaseAnimationLocks(GameTime.dt);
       systems::StepPhysics(kFrameSeconds, GameTime.timeScale);
+      Profiler.End(Span::Physics);
       if (Input::GetKeyDown("Cancel") != 0 && systems::PauseMenuAllowed()) systems::OpenPauseMenu();
     } catch (const std::exception& e) {
       systems::StopPlayMode();
@@ -305,10 +332,14 @@ bool runFrame() {
 
   // 10-13: pause menu, editor, camera shake, the picture.
   systems::UpdatePauseMenu();
+  Profiler.Begin(Span::Editor);
   systems::GuiNewFrame();
   if (EditorModeFlag) systems::DrawEditorWindows();
+  Profiler.End(Span::Editor);
   systems::UpdateCameraShake();
+  Profiler.Begin(Span::Graphics);
   systems::RenderFrame();
+  Profiler.End(Span::Graphics);
 
   // 14: the store's end-of-frame work, on scaled time.
   try {
@@ -316,6 +347,7 @@ bool runFrame() {
   } catch (const std::exception& e) {
     Report(e);
   }
+  editor::AfterStoreUpdate();
 
   // 15: hold the frame to 1/60 s; that span is the next frame's dt.
   const int64_t targetNs = static_cast<int64_t>(static_cast<double>(GameTime.targetFrameTime) * 1e9 + 0.5);
@@ -327,6 +359,7 @@ bool runFrame() {
   GameTime.frameTime += GameTime.dt;
 
   // 16: profiler.
+  Profiler.EndFrame();
   systems::ProfilerSample();
   ++s.frames;
   return s.running;
@@ -338,6 +371,7 @@ int shutdown() {
   if (!s.closed) ClosePath();
   systems::WriteDifficultyLogs();
   editor::Reset();  // the undo copies go before the store does
+  editor::GuiDestroyContext();  // its GL objects go while the context is current
   systems::DestroySystems();
   if (platform::Installed()) {
     platform::Current().DestroyMainWindow();

@@ -23,6 +23,9 @@ struct Options {
   bool renderer = true;    // false: no GL context, nothing drawn
   bool realSound = true;   // false: the sound mixes into nothing (tests pull it)
   bool seedFromClock = true;
+  // Editor mode: the start scene opens stopped (time scale 0) under the
+  // editor's windows. Set before config.txt is read.
+  bool editor = false;
   uint32_t seed = 1;       // used when seedFromClock is false
 };
 

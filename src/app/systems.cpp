@@ -17,6 +17,9 @@
 #include "core/timer.h"
 #include "core/transform.h"
 #include "editor/editor.h"
+#include "editor/gui.h"
+#include "editor/profiler.h"
+#include "editor/windows.h"
 #include "gameplay/dda/dda_stats.h"
 #include "gameplay/dda/difficulty_adjusters.h"
 #include "gameplay/level/hazards/trap_dmg_behaviour.h"
@@ -76,7 +79,8 @@ bool InitRenderer(std::string& error) {
     velocity = object.rigidBody->velocity;
     return true;
   };
-  hooks.skyColour = [](float rgb[3]) { std::copy(Editor.skybox, Editor.skybox + 3, rgb); };
+  hooks.skyColour = [](float rgb[3]) { std::copy(Editor.skyboxColor, Editor.skyboxColor + 3, rgb); };
+  hooks.editorGui = [] { editor::GuiRender(); };
   return true;
 }
 
@@ -176,16 +180,17 @@ void UpdatePauseMenu() { PauseMenuInstance.Update(); }
 void UpdateSound() {
   if (SoundSystemInstance) SoundSystemInstance->Update();
 }
-// The editor's window seams: its windows, play mode and profiler are not in
-// the program yet (the scene-view input is, in editor/editor.h).
-void GuiNewFrame() {}
-void DrawEditorWindows() {}
-void StopPlayMode() {}
+void GuiNewFrame() { editor::GuiNewFrame(); }
+void DrawEditorWindows() { editor::DrawEditorWindows(); }
+void StopPlayMode() { editor::StopPlayMode(); }
 void UpdateCameraShake() { ::UpdateCameraShake(CameraState, CameraShake, GameTime.dt); }
 
-void RenderFrame() { OpenglSystemInstance->Update(); }
+void RenderFrame() {
+  OpenglSystemInstance->Update();
+  editor::GuiEndFrame();  // a frame the render did not draw (the game) is ended
+}
 
-void ProfilerSample() {}
+void ProfilerSample() { Profiler.Sample(60); }
 // The frame buffer follows WindowConfig on the next frame it draws.
 void OnResize(int width, int height) {}
 

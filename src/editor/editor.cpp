@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "audio/audio_source.h"
+#include "core/event_handler.h"
+#include "core/mono_behaviour.h"
 #include "core/camera_state.h"
 #include "core/factory.h"
 #include "core/globals.h"
@@ -13,9 +15,46 @@
 #include "core/timer.h"
 #include "core/transform.h"
 #include "platform/platform.h"
+#include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
+#include "editor/object_list.h"
+#include "editor/profiler.h"
+
+#include <SOIL/SOIL.h>
 
 EditorStateRecord Editor;
+bool ShowBasicFps = true;
+bool DetailedFpsOpen = false;
+bool ConsoleHidden = false;
+
+void FreeObjectCopy(GameObject* copy) {
+  if (!copy) return;
+  for (auto& entry : copy->behaviours) delete entry.second;
+  copy->behaviours.clear();
+  for (auto& entry : copy->components) delete entry.second;
+  copy->components.clear();
+  copy->ClearCachedPointers();
+  delete copy;
+}
+
+void OwnedCopies::Clear() {
+  for (GameObject* copy : objects) FreeObjectCopy(copy);
+  objects.clear();
+}
+
+OwnedCopies& OwnedCopies::operator=(OwnedCopies&& other) noexcept {
+  if (this != &other) {
+    Clear();
+    objects = std::move(other.objects);
+    other.objects.clear();
+  }
+  return *this;
+}
+
+EditorStateRecord::EditorStateRecord() = default;
+EditorStateRecord::~EditorStateRecord() = default;
+EditorStateRecord::EditorStateRecord(EditorStateRecord&&) noexcept = default;
+EditorStateRecord& EditorStateRecord::operator=(EditorStateRecord&&) noexcept = default;
 
 namespace editor {
 
@@ -31,14 +70,6 @@ bool StoppedEditor() { return EditorModeFlag && GameTime.timeScale == 0.0f; }
 bool KeyboardFree() { return !Editor.gui.wantKeyboard; }
 bool CtrlHeld() { return platform::Installed() && platform::Current().AsyncKeyDown(platform::VK_CONTROL); }
 
-GameObject* Selected() {
-  if (!FactoryInstance || Editor.EditorSelection < 0 ||
-      Editor.EditorSelection >= static_cast<int>(FactoryInstance->liveObjects.size())) {
-    return nullptr;
-  }
-  return FactoryInstance->liveObjects[static_cast<size_t>(Editor.EditorSelection)];
-}
-
 Vec2 MouseWorld() { return ScreenToWorld(Editor.mouseX, Editor.mouseY); }
 
 float DragDistance2() {
@@ -51,29 +82,34 @@ bool DragPastThreshold() {
   return Editor.gui.leftDown && DragDistance2() >= Editor.gui.dragThreshold * Editor.gui.dragThreshold;
 }
 
-void ClearHistory() {
-  for (auto& snapshot : Editor.undoHistory) {
-    for (GameObject* copy : snapshot) {
-      // A snapshot copy is never in the live list: free it whole.
-      Factory scratch;
-      scratch.liveObjects.push_back(copy);
-      scratch.DestroyAllObjects();
-    }
+void ClearHistory() { Editor.undoHistory.clear(); }
+
+int IndexInLiveList(const GameObject* object) {
+  if (!FactoryInstance || !object) return -1;
+  const auto& live = FactoryInstance->liveObjects;
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (live[i] == object) return static_cast<int>(i);
   }
-  Editor.undoHistory.clear();
+  return -1;
 }
 
-// The list the editor picks from: every live object in editor mode, none in the game.
-std::vector<std::pair<GameObject*, int>> ObjectListRows() {
-  std::vector<std::pair<GameObject*, int>> rows;
-  if (!EditorModeFlag || !FactoryInstance) return rows;
-  for (size_t i = 0; i < FactoryInstance->liveObjects.size(); ++i) {
-    rows.emplace_back(FactoryInstance->liveObjects[i], static_cast<int>(i));
+// The index the selection handle was last resolved for: a write of
+// EditorSelection by anyone else is taken as a new choice.
+int resolvedIndex = -1;
+
+// A dropped image is loaded at once, so the inspector can use it.
+void LoadDroppedTexture(const std::filesystem::path& file, const std::string& name) {
+  unsigned int id = 0;
+  if (OpenglSystemInstance && OpenglSystemInstance->WithGL() && platform::Installed() &&
+      platform::Current().HasGLContext()) {
+    id = SOIL_load_OGL_texture(file.string().c_str(), SOIL_LOAD_AUTO, SOIL_CREATE_NEW_ID,
+                               SOIL_FLAG_DDS_LOAD_DIRECT | SOIL_FLAG_TEXTURE_REPEATS);
+    if (id == 0) std::cout << "The dropped sprite " << file.string() << " cannot be loaded" << std::endl;
   }
-  return rows;
+  if (FactoryInstance) FactoryInstance->textureIds[name] = static_cast<int32_t>(id);
 }
 
-void CopyDroppedFile(const std::filesystem::path& from, const std::filesystem::path& to, const char* caption) {
+bool CopyDroppedFile(const std::filesystem::path& from, const std::filesystem::path& to, const char* caption) {
   std::error_code ec;
   std::filesystem::create_directories(to.parent_path(), ec);
   // Never overwrites: an existing file of that name fails the copy.
@@ -81,10 +117,48 @@ void CopyDroppedFile(const std::filesystem::path& from, const std::filesystem::p
     if (platform::Installed()) {
       platform::Current().MessageBox(caption, "Unable to copy dropped file, possible duplicate file in folder.");
     }
+    return false;
   }
+  return true;
 }
 
 }  // namespace
+
+GameObject* Selected() {
+  if (!FactoryInstance || Editor.EditorSelection < 0 ||
+      Editor.EditorSelection >= static_cast<int>(FactoryInstance->liveObjects.size())) {
+    if (Editor.EditorSelection != -1 && FactoryInstance) ResolveSelection();
+    if (Editor.EditorSelection < 0) return nullptr;
+  }
+  auto& live = FactoryInstance->liveObjects;
+  GameObject* at = live[static_cast<size_t>(Editor.EditorSelection)];
+  if (Editor.EditorSelection != resolvedIndex || Editor.selectedObject.Empty()) {
+    Select(Editor.EditorSelection);  // chosen by index
+    return at;
+  }
+  if (Editor.selectedObject.Get() == at) return at;
+  ResolveSelection();  // the list changed under the index
+  return Editor.EditorSelection < 0 ? nullptr : live[static_cast<size_t>(Editor.EditorSelection)];
+}
+
+void ResolveSelection() {
+  const int index = IndexInLiveList(Editor.selectedObject.Get());
+  Editor.EditorSelection = index;
+  resolvedIndex = index;
+  if (index < 0) Editor.selectedObject.Reset();
+}
+
+void Select(int index) {
+  if (!FactoryInstance || index < 0 || index >= static_cast<int>(FactoryInstance->liveObjects.size())) {
+    Editor.EditorSelection = -1;
+    Editor.selectedObject.Reset();
+    resolvedIndex = -1;
+    return;
+  }
+  Editor.EditorSelection = index;
+  Editor.selectedObject = ObjectHandle(FactoryInstance->liveObjects[static_cast<size_t>(index)]);
+  resolvedIndex = index;
+}
 
 Vec2 ScreenToWorld(int x, int y) {
   const float p = PixelsPerUnit();
@@ -111,14 +185,23 @@ bool BoxHolds(const GameObject& object, Vec2 p) {
 
 int PickObjectAt(Vec2 world) {
   std::vector<std::pair<GameObject*, int>> hits;
-  for (const auto& row : ObjectListRows()) {
-    if (row.first && BoxHolds(*row.first, world)) hits.push_back(row);
+  // The object list's rows are its handles, refiltered after every sweep.
+  if (EditorModeFlag) {
+    for (const auto& row : ObjectList.rows) {
+      GameObject* object = row.first.Get();
+      if (object && BoxHolds(*object, world)) hits.emplace_back(object, IndexInLiveList(object));
+    }
   }
+  // Highest sorting order first, objects without a sprite last. Among equal
+  // orders (the shipped content leaves every order 0) the one drawn on top
+  // comes first: the higher draw layer, then the later object.
   std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
     const SpriteRenderer* sa = a.first->spriteRenderer;
     const SpriteRenderer* sb = b.first->spriteRenderer;
     if (!sa || !sb) return sa != nullptr && sb == nullptr;
-    return sa->sortingOrder > sb->sortingOrder;
+    if (sa->sortingOrder != sb->sortingOrder) return sa->sortingOrder > sb->sortingOrder;
+    if (sa->sortingLayerId != sb->sortingLayerId) return sa->sortingLayerId > sb->sortingLayerId;
+    return a.second > b.second;
   });
   if (hits.empty()) return -1;
   bool same = Editor.pickStack.size() == hits.size();
@@ -206,8 +289,9 @@ void DragWidget(int selection) {
 
 void PushUndoSnapshot() {
   if (!FactoryInstance) return;
-  std::vector<GameObject*> snapshot;
-  for (GameObject* object : FactoryInstance->liveObjects) snapshot.push_back(object->Instantiate());
+  OwnedCopies snapshot;
+  snapshot.objects.reserve(FactoryInstance->liveObjects.size());
+  for (GameObject* object : FactoryInstance->liveObjects) snapshot.objects.push_back(object->Instantiate());
   Editor.undoHistory.push_back(std::move(snapshot));
 }
 
@@ -218,20 +302,18 @@ void ResetUndoHistory() {
 
 void Undo() {
   if (!FactoryInstance || Editor.undoHistory.size() < 2) return;
-  for (GameObject* object : FactoryInstance->liveObjects) {
-    if (!object->keepAcrossScenes) object->m_IsActive = 0;
-  }
-  FactoryInstance->DestroyInactiveObjects(false);
-  {
-    Factory scratch;
-    scratch.liveObjects = std::move(Editor.undoHistory.back());
-    scratch.DestroyAllObjects();
-  }
+  // The snapshot holds every object, kept ones too, so the whole list is
+  // replaced (through the physics world, so no body or contact outlives its
+  // object) rather than the kept objects staying beside their copies.
+  for (GameObject* object : FactoryInstance->liveObjects) object->m_IsActive = 0;
+  FactoryInstance->DestroyInactiveObjects(true);
   Editor.undoHistory.pop_back();
-  for (GameObject* object : Editor.undoHistory.back()) {
+  for (GameObject* object : Editor.undoHistory.back().objects) {
     GameObject* copy = FactoryInstance->InstantiateCopy(*object);
     std::cout << copy->m_Name << "\n" << copy->m_IsActive << std::endl;
   }
+  ResolveSelection();
+  ObjectList.Refilter();
 }
 
 void SceneViewInput() {
@@ -240,7 +322,9 @@ void SceneViewInput() {
   if (GameTime.timeScale == 0.0f) {
     if (!Editor.gui.windowUnderMouse && active) {
       CheckMouseOverSelection();
-      const float seconds = GameTime.dt;
+      // The previous frame's duration as the profiler measured it (the
+      // frame's dt before the first measured frame).
+      const float seconds = Profiler.Measured() ? Profiler.frame.seconds : GameTime.dt;
       if (const int h = Input::GetKey("Horizontal")) CameraState.x += h * CameraState.moveSpeed * seconds;
       if (const int v = Input::GetKey("Vertical")) CameraState.y += v * CameraState.moveSpeed * seconds;
       if (!Editor.gui.wantMouse) {
@@ -255,12 +339,14 @@ void SceneViewInput() {
     if ((!Editor.gui.windowUnderMouse || Editor.objectListFocused) && active && Input::GetKeyDown("BackButton")) {
       PushUndoSnapshot();
       if (GameObject* selected = Selected()) selected->m_IsActive = 0;
-      Editor.EditorSelection = -1;
+      Select(-1);
     }
   }
   if (Editor.gui.leftDoubleClicked && Editor.pickCycle && !Editor.gui.windowUnderMouse && !Editor.pickStack.empty()) {
     Editor.pickCycleIndex = (Editor.pickCycleIndex + 1) % static_cast<int>(Editor.pickStack.size());
-    Editor.EditorSelection = Editor.pickStack[static_cast<size_t>(Editor.pickCycleIndex)].second;
+    const auto& entry = Editor.pickStack[static_cast<size_t>(Editor.pickCycleIndex)];
+    const int index = IndexInLiveList(entry.first.Get());
+    if (index >= 0) Select(index);
   }
 }
 
@@ -292,15 +378,18 @@ void OnLeftButtonDown() {
   const Vec2 point = MouseWorld();
   if (Editor.armedPrefab != -1 && FactoryInstance) {
     GameObject* placed = FactoryInstance->Instantiate(Editor.armedPrefabName);
+    if (!placed) return;
     if (placed->transform) placed->transform->position = point;
-    Editor.EditorSelection = static_cast<int>(FactoryInstance->liveObjects.size()) - 1;
+    placed->SyncBounds();
+    ObjectList.Refilter();
+    Select(static_cast<int>(FactoryInstance->liveObjects.size()) - 1);
     if (!Editor.keepArmed) {
       Editor.armedPrefab = -1;
       Editor.armedPrefabName.clear();
     }
     return;
   }
-  Editor.EditorSelection = PickObjectAt(point);
+  Select(PickObjectAt(point));
 }
 
 void OnLeftButtonUp() {
@@ -312,12 +401,12 @@ void OnLeftButtonUp() {
 void OnKeyDown(int vk) {
   if (vk == platform::VK_OEM_3) Editor.editorWindows = !Editor.editorWindows;
   if (!StoppedEditor()) return;
-  if (vk == platform::VK_ESCAPE && !Editor.playMode) Editor.exitRequest = true;
+  if (vk == platform::VK_ESCAPE && !Editor.playing) Editor.exitRequest = true;
   if (!KeyboardFree()) return;
   GameObject* selected = Selected();
   switch (vk) {
     case platform::VK_SHIFT: {
-      const float g = Editor.gridDivisions != 0 ? static_cast<float>(Editor.gridDivisions) : 1.0f;
+      const float g = Editor.snapping != 0 ? static_cast<float>(Editor.snapping) : 1.0f;
       const Vec2 w = MouseWorld();
       const Vec2 snapped(std::round(g * w.x) / g, std::round(g * w.y) / g);
       const Vec2 screen = WorldToScreen(snapped);
@@ -344,7 +433,8 @@ void OnKeyDown(int vk) {
           GameObject* copy = FactoryInstance->InstantiateCopy(*source);
           if (copy->transform) copy->transform->position = MouseWorld();
           copy->SyncBounds();
-          Editor.EditorSelection = static_cast<int>(FactoryInstance->liveObjects.size()) - 1;
+          Select(static_cast<int>(FactoryInstance->liveObjects.size()) - 1);
+          ObjectList.Refilter();
           PushUndoSnapshot();
         }
       }
@@ -377,7 +467,8 @@ void OnFileDropped(const std::string& path) {
     CopyDroppedFile(path, std::filesystem::path(root) / "Resources" / "Sounds" / name, "Sound drop file error");
     if (selected && selected->audioSource) selected->audioSource->AddClip(name);
   } else if (extension == ".png" || extension == ".dds") {
-    CopyDroppedFile(path, std::filesystem::path("Sprites") / name, "Sprite drop file error");
+    const std::filesystem::path target = std::filesystem::path("Sprites") / name;
+    if (CopyDroppedFile(path, target, "Sprite drop file error")) LoadDroppedTexture(target, name);
     if (selected && selected->spriteRenderer) {
       selected->spriteRenderer->spriteFile = name;
       auto it = FactoryInstance->textureIds.find(name);
@@ -394,6 +485,10 @@ void BeginFrame() {
 void Reset() {
   ClearHistory();
   Editor = EditorStateRecord{};
+  resolvedIndex = -1;
+  ShowBasicFps = true;
+  DetailedFpsOpen = false;
+  ConsoleHidden = false;
 }
 
 }  // namespace editor

@@ -143,9 +143,18 @@ class Platform {
                        std::vector<float>& samples, std::string& error,
                        std::string& warning) = 0;
 
-  // Lets the editor choose a file; empty when nothing is chosen.
-  virtual std::string ChooseFile(const std::string& title, bool save) = 0;
+  // Lets the editor choose a file, starting in `startFolder`: the chosen
+  // path, empty when nothing is chosen.
+  virtual std::string ChooseFile(const std::string& startFolder) = 0;
+  // The main window's title (the editor names the scene in it).
+  virtual void SetWindowTitle(const std::string& title) {}
 };
+
+// The file chooser: zenity's file selection started in `startFolder`, from
+// an argument vector (no shell), with `program` found on PATH.
+enum class ChooserResult { Chosen, Cancelled, Missing };
+ChooserResult RunFileChooser(const std::string& startFolder, std::string& chosen,
+                             const std::string& program = "zenity");
 
 // The platform in use. Start-up installs one; tests install the scripted twin.
 Platform& Current();

@@ -81,7 +81,13 @@ class ScriptedPlatform : public Platform {
   void UnlockAudio() override { audioMutex_.unlock(); }
   bool LoadWav(const std::string& path, int sampleRate, int channels,
                std::vector<float>& samples, std::string& error, std::string& warning) override;
-  std::string ChooseFile(const std::string& title, bool save) override { return chosenFile_; }
+  std::string ChooseFile(const std::string& startFolder) override {
+    chooserFolders_.push_back(startFolder);
+    return chosenFile_;
+  }
+  void SetWindowTitle(const std::string& title) override { window_.title = title; }
+  // The folders the editor's file chooser was started in, in order.
+  const std::vector<std::string>& ChooserFolders() const { return chooserFolders_; }
 
  private:
   struct PadChange {
@@ -106,6 +112,7 @@ class ScriptedPlatform : public Platform {
   std::string clipboard_;
   std::string chosenFile_;
   int signalWhileOpen_ = 0;
+  std::vector<std::string> chooserFolders_;
   AudioCallback audio_;
   std::recursive_mutex audioMutex_;
 };

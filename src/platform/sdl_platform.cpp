@@ -451,37 +451,16 @@ class SdlPlatform : public Platform {
     return DecodeWavFile(path, sampleRate, channels, samples, error, warning);
   }
 
-  std::string ChooseFile(const std::string& title, bool save) override {
-    // zenity is started with an argument vector, never through a shell.
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string titleArg = "--title=" + title;
-    std::vector<char*> argv = {const_cast<char*>("zenity"), const_cast<char*>("--file-selection"),
-                               const_cast<char*>(titleArg.c_str())};
-    if (save) argv.push_back(const_cast<char*>("--save"));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "zenity", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
+  std::string ChooseFile(const std::string& startFolder) override {
+    std::string chosen;
+    if (RunFileChooser(startFolder, chosen) == ChooserResult::Missing) {
       MessageBox("File dialog", "zenity is not installed, so no file can be chosen");
-      return {};
     }
-    std::string out;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
+    return chosen;
+  }
+
+  void SetWindowTitle(const std::string& title) override {
+    if (window_) SDL_SetWindowTitle(window_, title.c_str());
   }
 
  private:
@@ -598,5 +577,44 @@ class SdlPlatform : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> MakeSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+
+ChooserResult RunFileChooser(const std::string& startFolder, std::string& chosen, const std::string& program) {
+  chosen.clear();
+  int fds[2];
+  if (pipe(fds) != 0) return ChooserResult::Missing;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  // The folder goes as one argument, whatever characters it holds; the
+  // trailing "/" makes zenity open inside it.
+  std::string folderArg = "--filename=" + startFolder + "/";
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>("--file-selection"),
+                             folderArg.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return ChooserResult::Missing;
+  }
+  std::string out;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status)) return ChooserResult::Cancelled;
+  if (WEXITSTATUS(status) == 127) return ChooserResult::Missing;  // the spawn found no program
+  if (WEXITSTATUS(status) != 0) return ChooserResult::Cancelled;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  if (out.empty()) return ChooserResult::Cancelled;
+  chosen = out;
+  return ChooserResult::Chosen;
+}
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "render/sprite_renderer.h"
 #include "core/globals.h"
 #include "editor/editor.h"
+#include "editor/object_list.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -75,16 +76,13 @@ namespace {
 class StoppedEditorTest : public testing_support::GameFixture {
  protected:
   void SetUp() override {
+    editor = true;
     ASSERT_EQ(Start(), 0);
-    EditorModeFlag = 1;
-    GameTime.timeScale = 0.0f;
+    ASSERT_EQ(EditorModeFlag, 1);
+    ASSERT_EQ(GameTime.timeScale, 0.0f);
     WindowConfig.clientWidth = 1600;
     WindowConfig.clientHeight = 900;
     CameraState = CameraStateRecord{};
-  }
-  void TearDown() override {
-    EditorModeFlag = 0;
-    testing_support::GameFixture::TearDown();
   }
   GameObject* Sprite(float x, float y, int order) {
     GameObject* o = FactoryInstance->CreateEmptyObject();
@@ -92,6 +90,7 @@ class StoppedEditorTest : public testing_support::GameFixture {
     o->transform->position = Vec2(x, y);
     o->transform->scale = Vec2(2, 2);
     o->spriteRenderer->sortingOrder = order;
+    ObjectList.Refilter();  // the rows the mouse picks from
     return o;
   }
   int IndexOf(GameObject* o) {
@@ -131,7 +130,7 @@ TEST_F(StoppedEditorTest, ClicksPickTheHighestSortingOrderAndDoubleClicksCycle) 
 TEST_F(StoppedEditorTest, ShiftSnapsTheSelectionToTheGrid) {
   GameObject* o = Sprite(5, 5, 0);
   Editor.EditorSelection = IndexOf(o);
-  Editor.gridDivisions = 2;
+  Editor.snapping = 2;
   const Vec2 at = editor::WorldToScreen(Vec2(1.3f, -0.2f));
   editor::OnMouseMove(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
   editor::OnKeyDown(platform::VK_SHIFT);
@@ -164,6 +163,15 @@ TEST_F(StoppedEditorTest, DroppedFilesAreCopiedOnceAndDuplicatesReported) {
   editor::OnFileDropped(data.Path("incoming/beep.wav"));
   ASSERT_EQ(Platform().Boxes().size(), 1u);
   EXPECT_EQ(Platform().Boxes()[0].caption, "Sound drop file error");
+  // A dropped image is copied, entered in the texture table at once and
+  // given to the selected sprite.
+  GameObject* o = Sprite(0, 0, 0);
+  Editor.EditorSelection = IndexOf(o);
+  data.Write("incoming/pic.png", "not really a picture");
+  editor::OnFileDropped(data.Path("incoming/pic.png"));
+  EXPECT_TRUE(data.Exists("Sprites/pic.png"));
+  EXPECT_EQ(FactoryInstance->textureIds.count("pic.png"), 1u);
+  EXPECT_EQ(o->spriteRenderer->spriteFile, "pic.png");
   editor::OnFileDropped(data.Path("incoming/noext"));
   editor::OnFileDropped(data.Path("incoming/LOUD.WAV"));  // the extension test is case-sensitive
   EXPECT_FALSE(data.Exists("Resources/Sounds/LOUD.WAV"));

@@ -130,13 +130,13 @@ TEST_F(Pixels, EmptySkyTakesTheEditorsSkyboxColour) {
   AddSprite("box", 0, Vec2(0, 0), Vec2(2, 2), SolidTexture(kRed));
   Draw();
   EXPECT_EQ(Pixel(20, 20), (Rgba{0, 0, 0, 255}));  // black until the editor changes it
-  Editor.skybox[0] = 0.2f;
-  Editor.skybox[1] = 0.4f;
-  Editor.skybox[2] = 0.6f;
+  Editor.skyboxColor[0] = 0.2f;
+  Editor.skyboxColor[1] = 0.4f;
+  Editor.skyboxColor[2] = 0.6f;
   Draw();
   EXPECT_EQ(Pixel(20, 20), (Rgba{51, 102, 153, 255}));
   EXPECT_EQ(Pixel(800, 450), (Rgba{255, 0, 0, 255}));  // the world still draws over it
-  Editor.skybox[0] = Editor.skybox[1] = Editor.skybox[2] = 0.0f;
+  Editor.skyboxColor[0] = Editor.skyboxColor[1] = Editor.skyboxColor[2] = 0.0f;
 }
 
 TEST_F(Pixels, FrameBufferFollowsTheWindowSizeOnTheNextFrame) {

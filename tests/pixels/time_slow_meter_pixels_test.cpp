@@ -91,7 +91,7 @@ class ScheduledKeys : public platform::Platform {
                std::string& error, std::string& warning) override {
     return window_->LoadWav(path, sampleRate, channels, samples, error, warning);
   }
-  std::string ChooseFile(const std::string& title, bool save) override { return window_->ChooseFile(title, save); }
+  std::string ChooseFile(const std::string& startFolder) override { return window_->ChooseFile(startFolder); }
 
  private:
   std::unique_ptr<platform::Platform> window_;

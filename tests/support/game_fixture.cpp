@@ -21,7 +21,7 @@ DataCopy::DataCopy() {
   if (!made) throw std::runtime_error("cannot make a temporary folder");
   root_ = made;
   const fs::path source = MARROWIN_SOURCE_DIR;
-  for (const char* entry : {"config.txt", "Resources", "Sprites", "shaders", "dialogue", "DDA"}) {
+  for (const char* entry : {"config.txt", "PrefabHotbar_Data.txt", "Resources", "Sprites", "shaders", "dialogue", "DDA"}) {
     const fs::path from = source / entry;
     if (!fs::exists(from)) continue;
     fs::copy(from, fs::path(root_) / entry, fs::copy_options::recursive);
@@ -60,6 +60,7 @@ int GameFixture::Start(bool renderer) {
   options.realSound = false;
   options.seedFromClock = false;
   options.seed = 12345;
+  options.editor = editor;
   const int rc = app::startup(std::move(options));
   if (rc != 0) platform_ = nullptr;
   return rc;

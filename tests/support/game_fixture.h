@@ -52,6 +52,8 @@ class GameFixture : public ::testing::Test {
   platform::ScriptedPlatform& Platform() { return *platform_; }
 
   DataCopy data;
+  // Start-ups in editor mode (the --editor switch) when set.
+  bool editor = false;
   platform::ScriptedPlatform* platform_ = nullptr;
   std::string savedCwd_;
 };

@@ -54,14 +54,14 @@ void RenderFixture::TearDown() {
   if (!savedCwd_.empty()) fs::current_path(savedCwd_);
 }
 
-int RenderFixture::Start(int width, int height) {
-  const int rc = StartIn("Main_Menu.txt", width, height);
+int RenderFixture::Start(int width, int height, bool editor) {
+  const int rc = StartIn("Main_Menu.txt", width, height, nullptr, editor);
   if (rc == 0) FactoryInstance->DestroyAllObjects();
   return rc;
 }
 
 int RenderFixture::StartIn(const std::string& scene, int width, int height,
-                           std::unique_ptr<platform::Platform> window) {
+                           std::unique_ptr<platform::Platform> window, bool editor) {
   if (savedCwd_.empty()) savedCwd_ = fs::current_path().string();
   data.Write("config.txt", "Maximised: 0\nFullscreen: 0\nWidth: " + std::to_string(width) +
                                "\nHeight: " + std::to_string(height) + "\nStartScene: " + scene + "\n");
@@ -72,6 +72,7 @@ int RenderFixture::StartIn(const std::string& scene, int width, int height,
   options.renderer = true;
   options.realSound = false;
   options.seedFromClock = false;
+  options.editor = editor;
   InsideGL gl;  // SDL's video start-up (D-Bus, X) is outside our reach too
   options.platform = window ? std::move(window) : platform::MakeSdlPlatform();
   return app::startup(std::move(options));

@@ -42,10 +42,11 @@ class RenderFixture : public ::testing::Test {
   void TearDown() override;
 
   // Starts on the data copy with a width x height window; 0 on success.
-  int Start(int width = 1600, int height = 900);
+  int Start(int width = 1600, int height = 900, bool editor = false);
   // Starts in `scene`, whose objects stay, on `window` (the SDL platform when
   // null, or one that wraps it); 0 on success.
-  int StartIn(const std::string& scene, int width, int height, std::unique_ptr<platform::Platform> window = nullptr);
+  int StartIn(const std::string& scene, int width, int height, std::unique_ptr<platform::Platform> window = nullptr,
+              bool editor = false);
   // A texture of width x height RGBA texels, row 0 the top of the image.
   unsigned int MakeTexture(int width, int height, const std::vector<uint32_t>& rgba);
   // A single-colour texture (0xRRGGBBAA).

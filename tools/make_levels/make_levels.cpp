@@ -154,6 +154,20 @@ int main() {
     }
     ++written;
   }
+  // The editor's File > New Scene loads this scene of no objects.
+  factory.DestroyAllObjects();
+  if (!SaveScene(factory, "EmptyScene.txt")) {
+    std::cerr << "make_levels: cannot write scene EmptyScene.txt\n";
+    return 1;
+  }
+  ++written;
+  // The editor's prefab hotbar reads ten slot numbers at start-up.
+  std::string slots;
+  for (int slot = 0; slot < 10; ++slot) slots += "Slot " + std::to_string(slot) + ": " + std::to_string(slot) + "\n";
+  if (!WriteFileAtomically(std::string(MARROWIN_SOURCE_DIR) + "/PrefabHotbar_Data.txt", slots)) {
+    std::cerr << "make_levels: cannot write PrefabHotbar_Data.txt\n";
+    return 1;
+  }
   std::cout << "make_levels: " << factory.prefabs.size() << " prefabs, " << written << " scenes written\n";
   factory.DestroyAllObjects();
   app::shutdown();
