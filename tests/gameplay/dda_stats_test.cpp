@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/globals.h"
@@ -158,7 +159,9 @@ TEST_F(DdaTest, OneDeathIsOneLoggedRunNextTime) {
 TEST_F(DdaTest, LogNamesCarryTheBuildDateWithoutBlanks) {
   EXPECT_EQ(DdaDateWithoutBlanks("Apr  4 2018"), "Apr42018");
   EXPECT_EQ(DdaDateWithoutBlanks("Apr 14 2018"), "Apr142018");
-  EXPECT_EQ(DdaBuildDate(), DdaDateWithoutBlanks(__DATE__));
+  // The library's own build date (another translation unit may have been
+  // built on another day): month, day and year without blanks.
+  EXPECT_TRUE(std::regex_match(DdaBuildDate(), std::regex("[A-Z][a-z]{2}[0-9]{1,2}[0-9]{4}"))) << DdaBuildDate();
   WriteDDALog(std::string(2000, 'x') + "%s%n");
   EXPECT_EQ(Read(DdaLogPath()), std::string(1023, 'x') + "\r\n");
 }
