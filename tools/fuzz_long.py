@@ -145,6 +145,7 @@ def run_target(name, seconds, result):
     os.makedirs(work)
     os.makedirs(findings)
     shipped = os.path.join(ROOT, "fuzz", "corpus", name)
+    seeds = [shipped] if os.path.isdir(shipped) else []  # a new target may have none yet
     begin = time.monotonic()
     while True:
         left = int(seconds - (time.monotonic() - begin))
@@ -156,7 +157,7 @@ def run_target(name, seconds, result):
         with open(log_path, "w") as log:
             code = subprocess.call(
                 [binary, "-max_total_time=%d" % left, "-timeout=10", "-rss_limit_mb=2048",
-                 "-print_final_stats=1", "-artifact_prefix=" + findings + "/", work, shipped],
+                 "-print_final_stats=1", "-artifact_prefix=" + findings + "/", work] + seeds,
                 stdout=log, stderr=subprocess.STDOUT, env=fuzz_env(), cwd=home)
         read_log(log_path, result)
         new = sorted(reproducers(findings) - before)
@@ -179,6 +180,7 @@ def merge(name):
     binary = os.path.join(BUILD, "fuzz", "fuzz_" + name)
     shipped = os.path.join(ROOT, "fuzz", "corpus", name)
     work = os.path.join(OUT, name, "corpus")
+    os.makedirs(shipped, exist_ok=True)
     had = len(os.listdir(shipped))
     with open(os.path.join(OUT, name, "merge.txt"), "w") as log:
         code = subprocess.call(
