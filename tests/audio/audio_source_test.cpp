@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "audio/audio_source.h"
@@ -35,7 +36,11 @@ TEST(AudioSourceBlock, WritesAndReadsBackTheSameClips) {
     const char* name;
     bool onStart;
     float volume;
-  } cases[] = {{0, "jump.wav", false, 1.0f}, {1, "bgm_normal.ogg", true, 0.6f}, {0, "hit.wav", true, 0.00001f}};
+  } cases[] = {{0, "jump.wav", false, 1.0f},
+               {1, "bgm_normal.ogg", true, 0.6f},
+               {0, "hit.wav", true, 0.00001f},
+               // after a blank this shape would read back as its digits
+               {1, "{g: 1}", false, 1.0f}};
   for (const auto& c : cases) {
     auto clip = std::make_shared<AudioClip>();
     clip->soundType = c.type;
@@ -50,15 +55,26 @@ TEST(AudioSourceBlock, WritesAndReadsBackTheSameClips) {
   EXPECT_EQ(out.str().substr(0, head.size()), head);
   EXPECT_NE(out.str().find("volume:0.6\nclipName: bgm_normal.ogg\n"), std::string::npos);
   EXPECT_NE(out.str().find("volume:0.00001\n"), std::string::npos);
+  EXPECT_NE(out.str().find("\nclipName:{g: 1}\n"), std::string::npos);
   const std::string text = out.str().substr(std::string("---\nAudioSource:\n").size()) + "---\nTransform:\n";
   AudioSource back = ReadBlock(text);
-  ASSERT_EQ(back.clips.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(back.clips.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(back.clips[i]->soundType, cases[i].type);
     EXPECT_EQ(back.clips[i]->clipName, cases[i].name);
     EXPECT_EQ(back.clips[i]->playOnStart, cases[i].onStart);
     EXPECT_EQ(back.clips[i]->volume, cases[i].volume);
   }
+}
+
+TEST(AudioSourceBlock, AWrittenBlockReadsBackToItself) {
+  // A record whose name has the reference shape once changed at every save.
+  std::ostringstream once;
+  ReadBlock("p\nclipName:{g: 1}").Serialize(once);
+  std::ostringstream twice;
+  ReadBlock(once.str().substr(std::string("---\nAudioSource:\n").size())).Serialize(twice);
+  EXPECT_EQ(twice.str(), once.str());
+  EXPECT_EQ(once.str(), "---\nAudioSource:\nAudioClip:\nsoundType: SFX\nplayOnStart: 0\nvolume:1\nclipName:{g: 1}\n");
 }
 
 TEST(AudioSourceBlock, RecordsEndAtTheirClipNameOrTheNextAudioClipLine) {
