@@ -28,17 +28,6 @@ std::string TrimEnd(std::string s) {
   return s;
 }
 
-// The record's last line, written so that it reads back to the name: the
-// reader takes the value apart as every key line, so after the usual blank a
-// name of the reference shape ("{g: 1}") would come back as its digits; such
-// a name goes straight after the colon, where it reads as it stands.
-std::string ClipNameLine(const std::string& name) {
-  const std::string spaced = "clipName: " + name;
-  if (ParseValue(spaced) == name) return spaced;
-  const std::string tight = "clipName:" + name;
-  return ParseValue(tight) == name ? tight : spaced;
-}
-
 }  // namespace
 
 void AudioClip::SetProperty(const std::string& key, const std::string& value) {
@@ -69,7 +58,7 @@ void AudioSource::Serialize(std::ostream& out) const {
     out << (clip->soundType == 0 ? "soundType: SFX\n" : "soundType: BGM\n");
     out << "playOnStart: " << (clip->playOnStart ? 1 : 0) << "\n";
     out << "volume:" << FormatFloat(clip->volume) << "\n";
-    out << ClipNameLine(clip->clipName) << "\n";
+    out << TextValueLine("clipName", clip->clipName) << "\n";
   }
 }
 

@@ -71,9 +71,9 @@ GameObject::~GameObject() = default;
 void GameObject::Serialize(std::ostream& out) const {
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_Layer: " << m_Layer << "\n";
-  out << "m_Name: " << m_Name << "\n";
-  out << "gameObjectName: " << gameObjectName << "\n";
-  out << "m_TagString: " << m_TagString << "\n";
+  out << TextValueLine("m_Name", m_Name) << "\n";
+  out << TextValueLine("gameObjectName", gameObjectName) << "\n";
+  out << TextValueLine("m_TagString", m_TagString) << "\n";
   out << "m_IsActive: " << m_IsActive << "\n";
 }
 

@@ -174,3 +174,10 @@ std::vector<std::string> ParseTokens(const std::string& line) {
   if (brace == std::string::npos) return {};
   return SearchSignedItems<IsAlnum>(line, brace);
 }
+
+std::string TextValueLine(const std::string& key, const std::string& value) {
+  std::string spaced = key + ": " + value;
+  if (ParseValue(spaced) == value) return spaced;
+  std::string tight = key + ":" + value;
+  return ParseValue(tight) == value ? tight : spaced;
+}

@@ -46,3 +46,9 @@ std::vector<std::string> ParsePairs(const std::string& line);
 // The tokens ([-+]?[a-zA-Z0-9]*\.?[a-zA-Z0-9]+, so "Player.dds" is one)
 // from the first "{" to the end of the line. Without "{": empty.
 std::vector<std::string> ParseTokens(const std::string& line);
+
+// The line "<key>: <value>" a writer puts down for a text value, so that
+// ParseValue gives the value back: after the usual blank a value of the
+// reference shape ("{g: 1}") would read back as its digits, so such a value
+// goes straight after the colon, where it reads as it stands.
+std::string TextValueLine(const std::string& key, const std::string& value);

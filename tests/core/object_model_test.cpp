@@ -7,6 +7,7 @@
 #include "core/handle.h"
 #include "core/mono_behaviour.h"
 #include "core/timer.h"
+#include "core/tokeniser.h"
 #include "core/transform.h"
 
 namespace {
@@ -202,6 +203,27 @@ TEST_F(FactoryTest, FindsByTagNameAndActivity) {
   b->m_IsActive = 0;
   EXPECT_EQ(FindByGameObjectName("Second"), nullptr);
   EXPECT_TRUE(FindObjectsByGameObjectName("Second").empty());
+}
+
+// Names and tags of the reference shape write back as they read: the
+// second write is the first.
+TEST(GameObjectText, ReferenceShapedNamesAndTagsReadBackToThemselves) {
+  GameObject first;
+  for (const char* key : {"m_Name", "gameObjectName", "m_TagString"}) {
+    first.Deserialize(key, std::string(key) + ":{g: 1}");
+  }
+  EXPECT_EQ(first.m_Name, "{g: 1}");
+  std::ostringstream once;
+  first.Serialize(once);
+  GameObject second;
+  std::istringstream in(once.str());
+  for (std::string line; std::getline(in, line);) second.Deserialize(ParseKey(line), line);
+  EXPECT_EQ(second.m_Name, "{g: 1}");
+  EXPECT_EQ(second.gameObjectName, "{g: 1}");
+  EXPECT_EQ(second.m_TagString, "{g: 1}");
+  std::ostringstream twice;
+  second.Serialize(twice);
+  EXPECT_EQ(twice.str(), once.str());
 }
 
 TEST(GameObjectText, SerializesItsSixLines) {

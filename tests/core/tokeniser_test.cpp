@@ -60,6 +60,25 @@ TEST(Tokeniser, KeyAndValue) {
   EXPECT_EQ(std::stoi(ParseValue("{fileID: 12}")), 12);
 }
 
+// A text value written back reads as itself, whatever shape it has.
+TEST(Tokeniser, TextValueLinesReadBackToTheirValue) {
+  const struct {
+    std::string value, line;
+  } cases[] = {
+      {"Crate", "m_Name: Crate"},
+      {"", "m_Name: "},
+      {"a: b", "m_Name: a: b"},
+      {"{g: 1}", "m_Name:{g: 1}"},  // after a blank it would read as "1"
+      {"{fileID: 12}", "m_Name:{fileID: 12}"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = TextValueLine("m_Name", c.value);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(ParseKey(line), "m_Name");
+    EXPECT_EQ(ParseValue(line), c.value) << line;
+  }
+}
+
 TEST(Tokeniser, TrimLeadingSpaces) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},          {"   ", ""},        {"  a b ", "a b "},
