@@ -14,6 +14,7 @@
 #include "core/input.h"
 #include "core/mono_behaviour.h"
 #include "editor/editor.h"
+#include "editor/gui.h"
 #include "editor/object_list.h"
 #include "editor/profiler.h"
 #include "editor/windows.h"
@@ -25,14 +26,6 @@
 namespace editor {
 
 namespace {
-
-bool InputString(const char* label, std::string& text, size_t capacity) {
-  std::string buffer = text;
-  buffer.resize(capacity, '\0');
-  if (!ImGui::InputText(label, buffer.data(), capacity)) return false;
-  text = buffer.c_str();
-  return true;
-}
 
 int TextureIdOf(const std::string& name) {
   if (!FactoryInstance) return 0;

@@ -431,4 +431,12 @@ void GuiOnResize(int width, int height) {
   }
 }
 
+bool InputString(const char* label, std::string& text, size_t capacity) {
+  std::string buffer = text;
+  buffer.resize(capacity, '\0');
+  if (!ImGui::InputText(label, buffer.data(), capacity)) return false;
+  text = buffer.c_str();
+  return true;
+}
+
 }  // namespace editor

@@ -62,4 +62,8 @@ struct GuiDeviceState {
 const GuiDeviceState& GuiDevice();
 bool GuiFrameRendered();
 
+// A text field over a std::string, `capacity` bytes with the terminator;
+// true when the text changed.
+bool InputString(const char* label, std::string& text, size_t capacity);
+
 }  // namespace editor

@@ -14,6 +14,7 @@
 #include "core/mono_behaviour.h"
 #include "core/transform.h"
 #include "editor/editor.h"
+#include "editor/gui.h"
 #include "editor/object_list.h"
 #include "editor/windows.h"
 #include "particles/generators.h"
@@ -35,14 +36,6 @@ constexpr int kLastLayer = 31;  // the collision matrix has 32 layers
 bool Rec(bool changed) {
   if (changed) PushUndoSnapshot();
   return changed;
-}
-
-bool InputString(const char* label, std::string& text, size_t capacity) {
-  std::string buffer = text;
-  buffer.resize(capacity, '\0');
-  if (!ImGui::InputText(label, buffer.data(), capacity)) return false;
-  text = buffer.c_str();
-  return true;
 }
 
 void ShowText(const char* label, const std::string& text, size_t capacity) {

@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/transform.h"
 #include "editor/editor.h"
+#include "editor/gui.h"
 #include "editor/windows.h"
 #include "platform/platform.h"
 #include "render/opengl_system.h"
@@ -36,15 +37,6 @@ bool Compile(const std::string& text, std::regex& out) {
 bool LayerShown(int layer) {
   auto it = LayerVisibility.find(layer);
   return it == LayerVisibility.end() || it->second != 0;  // beyond the table: shown
-}
-
-// A text field over a std::string, `capacity` bytes with the terminator.
-bool InputString(const char* label, std::string& text, size_t capacity) {
-  std::string buffer = text;
-  buffer.resize(capacity, '\0');
-  if (!ImGui::InputText(label, buffer.data(), capacity)) return false;
-  text = buffer.c_str();
-  return true;
 }
 
 }  // namespace

@@ -16,23 +16,6 @@
 
 namespace editor {
 
-namespace {
-
-// A restored copy's receivers reach its own behaviours again, as a scene
-// load binds them.
-void BindReceivers(GameObject& object) {
-  EventHandler* handler = object.eventHandler;
-  if (!handler) return;
-  for (EventReceiver* receiver : handler->receivers) {
-    auto it = object.behaviours.find(receiver->monoName);
-    receiver->target = it == object.behaviours.end() ? nullptr : it->second;
-    EventManager::UnregisterReceiver(receiver);
-    EventManager::RegisterReceiver(receiver->msgName, receiver);
-  }
-}
-
-}  // namespace
-
 void StartPlayMode() {
   if (Editor.playing || !FactoryInstance) return;
   GameTime.timeScale = 1.0f;

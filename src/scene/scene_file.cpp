@@ -40,7 +40,8 @@ MonoBehaviour* FindOwnBehaviour(const GameObject& object, const std::string& key
   return find(parts.namePart);
 }
 
-// The receivers of an object read from a scene reach its behaviours.
+}  // namespace
+
 void BindReceivers(GameObject& object) {
   EventHandler* handler = object.eventHandler;
   if (!handler) return;
@@ -51,7 +52,6 @@ void BindReceivers(GameObject& object) {
     EventManager::RegisterReceiver(receiver->msgName, receiver);
   }
 }
-}  // namespace
 
 void SetPathfindingLoader(PathfindingLoader loader) { Loader() = loader; }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 class Factory;
+class GameObject;
 
 // The scene load proper (also the "Scene:" section reader): clears the store
 // but for the kept objects, then makes every entry of the file.
@@ -15,6 +16,10 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
 void WriteScene(std::ostream& out, const Factory& factory);
 // Writes Resources/Scenes/<sceneFile> through a temporary file; false when it cannot.
 bool SaveScene(const Factory& factory, const std::string& sceneFile);
+
+// The receivers of an object read from a scene (or restored from a copy)
+// reach its own behaviours and are registered with the event manager.
+void BindReceivers(GameObject& object);
 
 // Installed by the AI layer: reads the path graph of a scene. Called with the
 // scene file name on every load, immediate or deferred.
