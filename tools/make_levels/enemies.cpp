@@ -64,6 +64,7 @@ std::vector<Node> Chain(const std::vector<std::pair<float, float>>& points, int 
 // teleporting sentry. The enemies face right, so they see to their left,
 // the way the player comes.
 MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
+  kit.Place("Backdrop", 0, 0).Scale(64, 18).Line("SpriteRenderer", "frameX: 0.5");
   kit.Place("Floor", 0, -4).Scale(64, 1);
   kit.Place("Floor", -32.5f, 4).Scale(1, 16);
   kit.Place("Floor", 32.5f, 4).Scale(1, 16);
@@ -84,8 +85,8 @@ MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
         .Param("EnemyRepeatableSpike", "OffSetTimer", x < -21.0f ? 0.0f : 0.75f);
   }
 
-  kit.Place("Floor", -14, 5).Scale(4, 1);  // the ceiling block, bottom at y = 4.5
-  kit.Place("EnemyAIStaticLaserSpawner", -14, 3.9f)
+  kit.Place("Floor", -14, 3).Scale(4, 1);  // the ceiling block, bottom at y = 2.5
+  kit.Place("EnemyAIStaticLaserSpawner", -14, 1.9f)
       .Param("EnemyAIStaticLaserSpawner", "X_Dir", 0)
       .Param("EnemyAIStaticLaserSpawner", "Y_Dir", -1)
       .Param("EnemyAIStaticLaserSpawner", "LaserLength", 10)
