@@ -6,11 +6,15 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
-// Both searches must compute the very same floats: no fused multiply-adds.
+// Both searches must compute the very same floats: no fused multiply-adds
+// (GCC keeps them apart in its ISO mode, which the build uses).
+#ifdef __clang__
 #pragma STDC FP_CONTRACT OFF
+#endif
 
 namespace {
 constexpr float kLargest = FLT_MAX;  // a cost not yet known
@@ -110,202 +114,255 @@ PathList FindPathDescribed(PathGraphMap& graph, const Vec2& from, const Vec2& to
   return {};
 }
 
-// --- the heap search ------------------------------------------------------------------
+// --- the index and its heap search ---------------------------------------------------
 
 namespace {
-
-enum : uint8_t { kOpen = 1, kClosed = 2 };
-
-struct SearchNode {
-  Vec2 position;   // as first met (a -0 stays -0, as the graph's maps keep it)
-  float g;
-  float f;
-  int32_t parent;  // -1: none
-  uint8_t state;
-};
-
-struct HeapEntry {
-  float f, y, x;
-  int32_t node;
-};
-
-// Min-heap order: the least (f, y, x) on top, as the described scan picks.
-struct LaterFirst {
-  bool operator()(const HeapEntry& a, const HeapEntry& b) const {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.y != b.y) return a.y > b.y;
-    return a.x > b.x;
-  }
-};
-
-// Open-addressing index from position to node number. Positions equal as
-// floats are one key (0 and -0 alike). A slot is in use when its stamp is
-// the current query's, so a new query starts without clearing the table.
-class PositionIndex {
- public:
-  void NewQuery() {
-    if (++stamp_ == 0) {  // the stamps wrapped: clear them once
-      std::fill(stamps_.begin(), stamps_.end(), 0u);
-      stamp_ = 1;
-    }
-    count_ = 0;
-    if (slots_.empty()) Resize(1024);
-  }
-  // The node number of `p`, or -1 with `slot` where it would go.
-  int32_t Find(const Vec2& p, uint64_t key, size_t& slot) const {
-    size_t i = Hash(key) & mask_;
-    while (stamps_[i] == stamp_) {
-      if (keys_[i] == key) return slots_[i];
-      i = (i + 1) & mask_;
-    }
-    slot = i;
-    return -1;
-  }
-  void Insert(size_t slot, uint64_t key, int32_t node) {
-    stamps_[slot] = stamp_;
-    keys_[slot] = key;
-    slots_[slot] = node;
-    if (++count_ * 2 > slots_.size()) Grow();
-  }
-  static uint64_t Key(const Vec2& p) {
-    const float x = p.x == 0.0f ? 0.0f : p.x;
-    const float y = p.y == 0.0f ? 0.0f : p.y;
-    uint32_t xb, yb;
-    std::memcpy(&xb, &x, 4);
-    std::memcpy(&yb, &y, 4);
-    return (static_cast<uint64_t>(xb) << 32) | yb;
-  }
-
- private:
-  static size_t Hash(uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdULL;
-    k ^= k >> 33;
-    return static_cast<size_t>(k);
-  }
-  void Resize(size_t n) {
-    keys_.assign(n, 0);
-    slots_.assign(n, -1);
-    stamps_.assign(n, 0u);
-    mask_ = n - 1;
-  }
-  void Grow() {
-    std::vector<uint64_t> keys;
-    std::vector<int32_t> slots;
-    std::vector<uint32_t> stamps;
-    keys.swap(keys_);
-    slots.swap(slots_);
-    stamps.swap(stamps_);
-    Resize(keys.size() * 2);
-    const uint32_t live = stamp_;
-    stamp_ = 1;
-    count_ = 0;
-    for (size_t i = 0; i < keys.size(); ++i) {
-      if (stamps[i] != live) continue;
-      size_t slot = 0;
-      Find(Vec2(), keys[i], slot);
-      stamps_[slot] = stamp_;
-      keys_[slot] = keys[i];
-      slots_[slot] = slots[i];
-      ++count_;
-    }
-  }
-  std::vector<uint64_t> keys_;
-  std::vector<int32_t> slots_;
-  std::vector<uint32_t> stamps_;
-  size_t mask_ = 0;
-  size_t count_ = 0;
-  uint32_t stamp_ = 0;
-};
-
-// The buffers of the last search, kept for the next one.
-struct Scratch {
-  PositionIndex index;
-  std::vector<SearchNode> nodes;
-  std::vector<HeapEntry> heap;
-};
-
-Scratch& TheScratch() {
-  static Scratch scratch;
-  return scratch;
-}
-
+bool SamePosition(const Vec2& a, const Vec2& b) { return !PathOrder()(a, b) && !PathOrder()(b, a); }
 }  // namespace
 
-PathList FindPath(PathGraphMap& graph, const Vec2& from, const Vec2& to, PathSearchStats* stats) {
-  if (graph.empty()) return {};
-  const Vec2 start = FindNearestPathNode(graph, from);
-  const Vec2 goal = FindNearestPathNode(graph, to);
-  if (start == goal) return {goal};
+PathIndex::PathIndex(PathGraphMap& graph) : graph_(&graph) { Rebuild(); }
 
-  Scratch& s = TheScratch();
-  s.index.NewQuery();
-  s.nodes.clear();
-  s.heap.clear();
-  auto push = [&s](int32_t node) {
-    const SearchNode& n = s.nodes[static_cast<size_t>(node)];
-    s.heap.push_back(HeapEntry{n.f, n.position.y, n.position.x, node});
-    std::push_heap(s.heap.begin(), s.heap.end(), LaterFirst());
-  };
-  {
-    size_t slot = 0;
-    const uint64_t key = PositionIndex::Key(start);
-    s.index.Find(start, key, slot);
-    s.nodes.push_back(SearchNode{start, 0.0f, PathDistance(start, goal), -1, kOpen});
-    s.index.Insert(slot, key, 0);
-    push(0);
+void PathIndex::Rebuild() {
+  stale_ = false;
+  // Every position the search can meet, in (y, x) order, once each.
+  positions_.clear();
+  positions_.reserve(graph_->size());
+  for (const auto& [node, links] : *graph_) {
+    positions_.push_back(node);
+    for (const Vec2& nb : links) positions_.push_back(nb);
   }
-  const uint64_t goalKey = PositionIndex::Key(goal);
+  std::sort(positions_.begin(), positions_.end(), PathOrder());
+  positions_.erase(std::unique(positions_.begin(), positions_.end(), SamePosition), positions_.end());
+  const size_t n = positions_.size();
+  isKey_.assign(n, 0);
+  firstLink_.assign(n + 1, 0);
+  // Keys come in the same order as the positions: walk both together.
+  size_t at = 0;
+  for (const auto& [node, links] : *graph_) {
+    while (!SamePosition(positions_[at], node)) ++at;
+    isKey_[at] = 1;
+    firstLink_[at + 1] = static_cast<int32_t>(links.size());
+  }
+  for (size_t i = 0; i < n; ++i) firstLink_[i + 1] += firstLink_[i];
+  links_.resize(static_cast<size_t>(firstLink_[n]));
+  at = 0;
+  for (const auto& [node, links] : *graph_) {
+    while (!SamePosition(positions_[at], node)) ++at;
+    size_t out = static_cast<size_t>(firstLink_[at]);
+    for (const Vec2& nb : links) {
+      const int32_t to = IndexOf(nb);
+      links_[out++] = Link{to, PathDistance(positions_[static_cast<size_t>(to)], positions_[at])};
+    }
+  }
+  state_.assign(n, State{0u, 0.0f, 0.0f, 0.0f, -1, 0});
+  keyCount_ = graph_->size();
+  openMark_ = 0;
+}
 
-  while (!s.heap.empty()) {
-    std::pop_heap(s.heap.begin(), s.heap.end(), LaterFirst());
-    const HeapEntry top = s.heap.back();
-    s.heap.pop_back();
-    SearchNode* current = &s.nodes[static_cast<size_t>(top.node)];
-    if (current->state != kOpen || top.f != current->f) continue;  // stale: closed, or a lower cost came later
-    if (PositionIndex::Key(current->position) == goalKey) {
-      PathList path{goal};
-      for (int32_t back = current->parent; back >= 0; back = s.nodes[static_cast<size_t>(back)].parent) {
-        path.push_front(s.nodes[static_cast<size_t>(back)].position);
-      }
+int32_t PathIndex::IndexOf(const Vec2& p) const {
+  auto it = std::lower_bound(positions_.begin(), positions_.end(), p, PathOrder());
+  return it != positions_.end() && SamePosition(*it, p) ? static_cast<int32_t>(it - positions_.begin()) : -1;
+}
+
+int32_t PathIndex::NearestIndex(const Vec2& point) const {
+  // As FindNearestPathNode: the root only where the square is below the best's.
+  int32_t answer = -1;
+  float best = kLargest;
+  float bestSquare = INFINITY;
+  const size_t n = positions_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!isKey_[i]) continue;
+    const float dx = point.x - positions_[i].x;
+    const float dy = point.y - positions_[i].y;
+    const float xx = dx * dx;
+    const float yy = dy * dy;
+    const float square = xx + yy;
+    if (!(square < bestSquare)) continue;
+    const float d = std::sqrt(square);
+    if (d < best) {
+      best = d;
+      bestSquare = square;
+      answer = static_cast<int32_t>(i);
+    }
+  }
+  return answer;
+}
+
+Vec2 PathIndex::Nearest(const Vec2& point) const {
+  const int32_t i = NearestIndex(point);
+  return i < 0 ? Vec2() : positions_[static_cast<size_t>(i)];
+}
+
+namespace {
+uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+// Costs are sums of distances: never below 0 (a -0 reads as 0).
+uint64_t Entry(float f, int32_t node) {
+  return (static_cast<uint64_t>(FloatBits(f + 0.0f)) << 32) | static_cast<uint32_t>(node);
+}
+int32_t NodeOf(uint64_t entry) { return static_cast<int32_t>(entry & 0xffffffffu); }
+}  // namespace
+
+void PathIndex::SiftUp(size_t hole, uint64_t entry) {
+  uint64_t* const h = open_.data();
+  State* const state = state_.data();
+  while (hole > 0) {
+    const size_t up = (hole - 1) / 4;
+    if (!(entry < h[up])) break;
+    h[hole] = h[up];
+    state[NodeOf(h[hole])].place = static_cast<int32_t>(hole);
+    hole = up;
+  }
+  h[hole] = entry;
+  state[NodeOf(entry)].place = static_cast<int32_t>(hole);
+}
+
+void PathIndex::Push(int32_t node) {
+  open_.push_back(0);
+  SiftUp(open_.size() - 1, Entry(state_[static_cast<size_t>(node)].f, node));
+}
+
+void PathIndex::Lower(int32_t node) {
+  const State& st = state_[static_cast<size_t>(node)];
+  SiftUp(static_cast<size_t>(st.place), Entry(st.f, node));
+}
+
+uint64_t PathIndex::Pop() {
+  const uint64_t top = open_.front();
+  const uint64_t last = open_.back();
+  open_.pop_back();
+  const size_t size = open_.size();
+  if (size == 0) return top;
+  uint64_t* const h = open_.data();
+  State* const state = state_.data();
+  size_t hole = 0;
+  for (;;) {
+    const size_t child = hole * 4 + 1;
+    if (child >= size) break;
+    size_t least = child;
+    if (child + 4 <= size) {
+      // All four children: the least of them without branching (the
+      // comparisons are coin tosses a predictor cannot learn).
+      const size_t a = child + static_cast<size_t>(h[child + 1] < h[child]);
+      const size_t b = child + 2 + static_cast<size_t>(h[child + 3] < h[child + 2]);
+      const size_t pick = 0 - static_cast<size_t>(h[b] < h[a]);
+      least = (a & ~pick) | (b & pick);
+    } else {
+      for (size_t k = child + 1; k < size; ++k) least = h[k] < h[least] ? k : least;
+    }
+    if (!(h[least] < last)) break;
+    h[hole] = h[least];
+    state[NodeOf(h[hole])].place = static_cast<int32_t>(hole);
+    hole = least;
+  }
+  h[hole] = last;
+  state[NodeOf(last)].place = static_cast<int32_t>(hole);
+  return top;
+}
+
+PathList PathIndex::FindPath(const Vec2& from, const Vec2& to, PathSearchStats* stats) {
+  if (stale_) Rebuild();
+  if (keyCount_ == 0) return {};
+  // A point with no key nearer than the largest float gets (0, 0), as the
+  // described search has it (coordinates near the float limit only).
+  const int32_t nearStart = NearestIndex(from);
+  const int32_t nearGoal = NearestIndex(to);
+  const Vec2 startAt = nearStart < 0 ? Vec2() : positions_[static_cast<size_t>(nearStart)];
+  const Vec2 goalAt = nearGoal < 0 ? Vec2() : positions_[static_cast<size_t>(nearGoal)];
+  if (startAt == goalAt) return {goalAt};
+  const int32_t start = nearStart >= 0 ? nearStart : IndexOf(startAt);
+  const int32_t goal = nearGoal >= 0 ? nearGoal : IndexOf(goalAt);
+  if (start < 0) {
+    // A start the graph does not hold: expanded, it becomes a key with no links.
+    graph_->emplace(startAt, PathNeighbours());
+    if (stats) ++stats->expanded;
+    stale_ = true;
+    return {};
+  }
+
+  openMark_ += 2;
+  if (openMark_ < 2) {  // the marks wrapped: clear them once
+    for (State& st : state_) st.mark = 0;
+    openMark_ = 2;
+  }
+  const uint32_t open = openMark_, closed = openMark_ + 1;
+  open_.clear();
+  State* const state = state_.data();
+  const Vec2* const positions = positions_.data();
+  const int32_t* const firstLink = firstLink_.data();
+  const Link* const links = links_.data();
+  {
+    State& s = state[start];
+    s.mark = open;
+    s.g = 0.0f;
+    s.h = PathDistance(positions[start], goalAt);
+    s.f = s.h;  // 0 + h
+    s.parent = -1;
+    Push(start);
+  }
+  while (!open_.empty()) {
+    const int32_t node = NodeOf(Pop());
+    State& current = state[node];
+    if (node == goal) {
+      PathList path{goalAt};
+      for (int32_t back = current.parent; back >= 0; back = state[back].parent) path.push_front(positions[back]);
       return path;
     }
-    current->state = kClosed;
+    current.mark = closed;
     if (stats) ++stats->expanded;
-    const Vec2 at = current->position;
-    const float g = current->g;
-    const int32_t currentIndex = top.node;
-    auto entry = graph.find(at);
-    if (entry == graph.end()) entry = graph.emplace(at, PathNeighbours()).first;  // kept, as the described search keeps it
-    for (const Vec2& nb : entry->second) {
-      size_t slot = 0;
-      const uint64_t key = PositionIndex::Key(nb);
-      int32_t index = s.index.Find(nb, key, slot);
-      const float tentative = g + PathDistance(nb, at);
-      if (index < 0) {
-        index = static_cast<int32_t>(s.nodes.size());
-        s.nodes.push_back(SearchNode{nb, kLargest, kLargest, -1, kOpen});
-        s.index.Insert(slot, key, index);
-        SearchNode& fresh = s.nodes.back();
-        if (!(fresh.g <= tentative)) {
-          fresh.parent = currentIndex;
-          fresh.g = tentative;
-          fresh.f = tentative + PathDistance(goal, nb);
+    if (!isKey_[static_cast<size_t>(node)]) {
+      // Expanded though no key: it becomes one, with no links, as the described search makes it.
+      graph_->emplace(positions[node], PathNeighbours());
+      isKey_[static_cast<size_t>(node)] = 1;
+      ++keyCount_;
+    }
+    const float g = current.g;
+    for (int32_t k = firstLink[node]; k < firstLink[node + 1]; ++k) {
+      const Link link = links[k];
+      State& there = state[link.node];
+      const float tentative = g + link.length;
+      if (there.mark != open) {
+        if (there.mark == closed) continue;
+        // First met: open at the largest cost, then (nearly always) bettered at once.
+        there.mark = open;
+        there.h = PathDistance(goalAt, positions[link.node]);
+        there.parent = -1;
+        if (!(kLargest <= tentative)) {
+          there.parent = node;
+          there.g = tentative;
+          there.f = tentative + there.h;
+        } else {
+          there.g = kLargest;
+          there.f = kLargest;
         }
-        push(index);
-        continue;
-      }
-      SearchNode& known = s.nodes[static_cast<size_t>(index)];
-      if (known.state == kClosed) continue;
-      if (!(known.g <= tentative)) {
-        known.parent = currentIndex;
-        known.g = tentative;
-        known.f = tentative + PathDistance(goal, nb);
-        push(index);
+        Push(link.node);
+      } else if (!(there.g <= tentative)) {
+        there.parent = node;
+        there.g = tentative;
+        there.f = tentative + there.h;
+        Lower(link.node);
       }
     }
   }
   return {};
 }
 
-PathList FindPath(const Vec2& from, const Vec2& to) { return FindPath(PathGraph(), from, to); }
+PathList FindPath(PathGraphMap& graph, const Vec2& from, const Vec2& to, PathSearchStats* stats) {
+  PathIndex index(graph);
+  return index.FindPath(from, to, stats);
+}
+
+PathList FindPath(const Vec2& from, const Vec2& to) {
+  static std::unique_ptr<PathIndex> index;
+  static uint64_t builtAt = 0;
+  PathGraphMap& graph = PathGraph();
+  // Rebuilt after the reader refilled the graph (or anything else changed its keys).
+  if (!index || builtAt != PathGraphRevision() || index->KeyCount() != graph.size()) {
+    index = std::make_unique<PathIndex>(graph);
+    builtAt = PathGraphRevision();
+  }
+  return index->FindPath(from, to);
+}

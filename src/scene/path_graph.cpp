@@ -23,6 +23,16 @@ PathNodeIdMap& PathNodeIds() {
   return ids;
 }
 
+namespace {
+uint64_t& Revision() {
+  static uint64_t revision = 0;
+  return revision;
+}
+}  // namespace
+
+uint64_t PathGraphRevision() { return Revision(); }
+void NotePathGraphChanged() { ++Revision(); }
+
 std::string PathfindingFilePath(const std::string& sceneFile) {
   const std::string name = sceneFile.substr(0, sceneFile.find(".txt"));
   return ResourcePath("Resources/Scenes/AIPathFind/" + name + "AI.txt");
@@ -52,6 +62,7 @@ void ReadPathfindingData(std::istream& in, const std::string& path) {
   PathNodeIdMap& ids = PathNodeIds();
   graph.clear();
   ids.clear();
+  NotePathGraphChanged();
   ReadScope scope(path);
   Vec2 current(0.0f, 0.0f);
   bool armed = false;
@@ -90,6 +101,7 @@ void ReadPathfindingData(std::istream& in, const std::string& path) {
 void LoadPathfindingFile(const std::string& sceneFile) {
   PathGraph().clear();
   PathNodeIds().clear();
+  NotePathGraphChanged();
   // The new scene's node markers fill the editor's graph afresh as they start.
   ClearEditorPathGraph();
   const std::string path = PathfindingFilePath(sceneFile);

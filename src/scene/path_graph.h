@@ -20,6 +20,7 @@
 // and the level tool (the writer).
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <set>
@@ -41,6 +42,12 @@ PathGraphMap& PathGraph();
 // Node number (the text after "ID:") -> position; a number read twice keeps
 // the position read last. Empty: the scene has no path data.
 PathNodeIdMap& PathNodeIds();
+
+// Counts the refills of PathGraph (every read below), so a search that lays
+// the graph out for itself knows when to lay it out again. Code that changes
+// PathGraph in another way calls NotePathGraphChanged.
+uint64_t PathGraphRevision();
+void NotePathGraphChanged();
 
 // "<Resources folder>/Resources/Scenes/AIPathFind/<name>AI.txt" for a scene file.
 std::string PathfindingFilePath(const std::string& sceneFile);

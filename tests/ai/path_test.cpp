@@ -214,12 +214,19 @@ PathGraphMap Grid(std::mt19937& rng, int n, bool eightWay) {
   return graph;
 }
 
-// Queries in turn on one graph (each may add keys the next one sees).
+// Queries in turn on one graph, through one index kept across them (each
+// query may add keys the next one sees, the index keeping in step).
 void QueriesAgree(PathGraphMap graph, std::mt19937& rng, int queries, float range, size_t& routes) {
   std::uniform_real_distribution<float> at(-range, range);
+  PathGraphMap described = graph;
+  PathIndex index(graph);
   for (int q = 0; q < queries; ++q) {
-    const PathList path = BothAgree(graph, Vec2(at(rng), at(rng)), Vec2(at(rng), at(rng)));
-    if (path.size() > 1) ++routes;
+    const Vec2 from(at(rng), at(rng)), to(at(rng), at(rng));
+    const PathList expected = FindPathDescribed(described, from, to);
+    const PathList found = index.FindPath(from, to);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(graph, described);
+    if (found.size() > 1) ++routes;
     if (::testing::Test::HasFailure()) return;
   }
 }
