@@ -59,7 +59,7 @@ std::vector<Node> Chain(const std::vector<std::pair<float, float>>& points, int 
 
 // Floor top at y = -3.5 from x = -32 to 32, walls at both ends. From the
 // left: the player and a checkpoint, two spikes that punch up out of the
-// floor, a laser spawner under a ceiling block, a turret on a ledge, a melee
+// floor, a laser spawner under a ceiling block, a turret, a melee
 // brute, a pillar the path nodes climb over, a ranged caster and a
 // teleporting sentry. The enemies face right, so they see to their left,
 // the way the player comes.
@@ -92,8 +92,9 @@ MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
       .Param("EnemyAIStaticLaserSpawner", "LaserLength", 10)
       .Param("EnemyAIStaticLaserSpawner", "StartOffset", 1);
 
-  kit.Place("Floor", -6, -0.5f).Scale(3, 1);  // the turret's ledge, top at y = 0
-  kit.Place("EnemyTurret", -6, 0.5f).Param("EnemyTurret", "FrequencyDelay", 2);
+  // The turret stands on the floor: terrain under a turret on a ledge would
+  // hide everyone below it from its sight.
+  kit.Place("EnemyTurret", -6, -3).Param("EnemyTurret", "FrequencyDelay", 2);
 
   kit.Place("EnemyMeleeBasic", 2, -2.8f).Scale(1.4f, 1.4f);
   kit.Place("Floor", 7, -1.25f).Scale(1, 4.5f);  // the pillar, top at y = 1
