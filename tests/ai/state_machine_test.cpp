@@ -10,6 +10,8 @@
 #include "physics/broad_phase.h"
 #include "render/animator.h"
 #include "render/sprite_renderer.h"
+#include "particles/particle_system.h"
+#include "particles/updaters.h"
 #include "scene/resource_folders.h"
 
 namespace ai_test {
@@ -254,6 +256,48 @@ TEST_F(EnemyGame, ABruteInRangeSwingsOncePerAttackAnimation) {
   EXPECT_GE(swings, 8);  // 4 frames of 0.08 s: a swing every 20 frames or so
   EXPECT_LE(shots, swings + 1);
   EXPECT_GE(shots, swings - 1);
+}
+
+}  // namespace
+}  // namespace ai_test
+
+namespace ai_test {
+namespace {
+
+// A state's particle effect: naming an emitter switches every other one off
+// and that one on; naming the same again changes nothing; with `follow` the
+// first attractor comes to the enemy. An enemy without an effect is reported.
+TEST_F(EnemyGame, AStatesEmitterIsTheOnlyOneOnAndItsAttractorFollows) {
+  GameObject* enemy = Enemy("EnemyMeleeBasic", Vec2(3, -2));
+  Factory& f = *FactoryInstance;
+  f.AddComponentToObject(f.liveObjects.size() - 1, "ParticleSystem:");
+  ParticleSystem* effect = enemy->particleSystem;
+  ASSERT_NE(effect, nullptr);
+  for (int i = 0; i < 3; ++i) effect->AddEmitter();
+  effect->AddUpdater("AttractorUpdater");
+  auto attractor = std::dynamic_pointer_cast<particles::updaters::AttractorUpdater>(effect->FindUpdater("AttractorUpdater"));
+  ASSERT_TRUE(attractor);
+  attractor->Add(glm::vec4(0, 0, 0, 1));
+  AIIntel* intel = Intel(enemy);
+  AIAction& state = *intel->states.at("AI_HUNT");
+  auto on = [&](int i) { return effect->FindEmitter("ParticleEmitter" + std::to_string(i))->m_emit_active; };
+
+  state.SetParticleEmitter(*intel, "ParticleEmitter1", true);
+  EXPECT_FALSE(on(0));
+  EXPECT_TRUE(on(1));
+  EXPECT_FALSE(on(2));
+  EXPECT_EQ(attractor->m_attractors[0].x, 3.0f);
+  EXPECT_EQ(attractor->m_attractors[0].y, -2.0f);
+  effect->FindEmitter("ParticleEmitter2")->m_emit_active = true;
+  state.SetParticleEmitter(*intel, "ParticleEmitter1", false);  // the same name: nothing switches
+  EXPECT_TRUE(on(2));
+  state.SetParticleEmitter(*intel, "ParticleEmitter2", false);
+  EXPECT_FALSE(on(1));
+  EXPECT_TRUE(on(2));
+
+  GameObject* plain = Enemy("EnemyMeleeBasic", Vec2(0, 0));
+  Intel(plain)->states.at("AI_HUNT")->SetEmitterActive(*Intel(plain), true);
+  EXPECT_TRUE(LogHas("has no ParticleSystem"));
 }
 
 }  // namespace
