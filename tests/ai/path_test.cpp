@@ -292,7 +292,7 @@ TEST_F(EnemyGame, TheNodeWalkerGoesAroundTerrainToThePlayer) {
   ASSERT_EQ(Start(), 0);
   EXPECT_EQ(PathNodeIds().size(), 14u);
   ClearScene();
-  Terrain(Vec2(7, -2), Vec2(1, 3));  // the pillar, top at y = -0.5
+  Terrain(Vec2(7, -2.5f), Vec2(1, 2));  // the pillar, top at y = -1.5
   Player(Vec2(12, -3));
   GameObject* walker = Bare("Seeker", "Untagged", Vec2(2, -2.5f));
   Attach<ClosestNodePlayer>(walker);
@@ -301,9 +301,9 @@ TEST_F(EnemyGame, TheNodeWalkerGoesAroundTerrainToThePlayer) {
     RunFrames(1);
     const Vec2 p = walker->transform->position;
     highest = std::max(highest, p.y);
-    ASSERT_FALSE(p.x > 6.5f && p.x < 7.5f && p.y < -0.5f) << "through the pillar at frame " << n;
+    ASSERT_FALSE(p.x > 6.5f && p.x < 7.5f && p.y < -1.5f) << "through the pillar at frame " << n;
   }
-  EXPECT_GT(highest, -0.5f);
+  EXPECT_GT(highest, -1.5f);
   EXPECT_LT((walker->transform->position - hero->transform->position).Length(), 2.5f);
 }
 

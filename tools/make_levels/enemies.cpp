@@ -97,13 +97,13 @@ MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
   kit.Place("EnemyTurret", -6, -3).Param("EnemyTurret", "FrequencyDelay", 2);
 
   kit.Place("EnemyMeleeBasic", 2, -2.8f).Scale(1.4f, 1.4f);
-  kit.Place("Floor", 7, -2).Scale(1, 3);  // the pillar, top at y = -0.5: one jump clears it
+  kit.Place("Floor", 7, -2.5f).Scale(1, 2);  // the pillar, top at y = -1.5: one jump clears it
   kit.Place("EnemyRanger", 14, -2.9f).Scale(1.2f, 1.2f);
   kit.Place("EnemyTeleporterHunter", 22, -3);
 
   // Along the floor, up and over the pillar, and on to the right wall.
   PlaceNodes(kit, Chain({{-28, -2.5f}, {-22, -2.5f}, {-16, -2.5f}, {-10, -2.5f}, {-4, -2.5f}, {1, -2.5f},
-                         {5.5f, -2.5f}, {5.5f, 1}, {7, 1.5f}, {8.5f, 1}, {8.5f, -2.5f}, {14, -2.5f},
+                         {5.5f, -2.5f}, {5.5f, 0}, {7, 0.5f}, {8.5f, 0}, {8.5f, -2.5f}, {14, -2.5f},
                          {20, -2.5f}, {26, -2.5f}},
                         1));
 });
