@@ -1,108 +1,187 @@
 #include "ai/enemy_setups.h"
 
+#include <memory>
+#include <utility>
+
+#include "ai/attack_methods.h"
+#include "ai/basic_actions.h"
+#include "ai/hazard_actions.h"
+
+// Each set-up makes one state's action with its values: animation, clip,
+// elapsed (0), duration, next state, restart flag and hit response, then the
+// class's own values. Every state restarts on its first update except the
+// deaths and the hunter's stun.
 namespace {
-AIStateEntry Entry(const std::string& state, const char* kind, int sound) {
-  auto action = std::make_shared<AIAction>(kind);
-  action->sound = sound;
-  return {state, action};
+
+template <typename Action, typename... Args>
+AIStateEntry Make(const std::string& state, Args&&... args) {
+  return {state, std::make_shared<Action>(std::forward<Args>(args)...)};
 }
-AIStateEntry Timed(const std::string& state, const char* kind, int sound, float start, float duration, bool restart) {
-  AIStateEntry entry = Entry(state, kind, sound);
-  entry.action->startTime = start;
-  entry.action->duration = duration;
-  entry.action->restart = restart;
-  return entry;
+
+// A state of a class that comes with the later kinds: its values, the base timer.
+AIStateEntry Planned(const std::string& state, const char* className, const char* animation, int sound, float start,
+                     float duration, const char* next, bool restart, const char* response) {
+  return Make<AIPlannedAction>(state, className, animation, sound, start, duration, next, restart, response);
 }
-AIStateEntry Animated(const std::string& state, const char* kind, const std::string& animation, int sound) {
-  AIStateEntry entry = Entry(state, kind, sound);
-  entry.action->animationName = animation;
-  return entry;
-}
+
 }  // namespace
 
-AIStateEntry SetUpRangerHurt(const std::string& state, int sound) { return Entry(state, "AIHurtHealthCheck", sound); }
-AIStateEntry SetUpRangerRetreat(const std::string& state, int sound) { return Entry(state, "AIRetreat", sound); }
-AIStateEntry SetUpMeleeBasicIdle(const std::string& state, int sound) { return Entry(state, "AIIdle", sound); }
-AIStateEntry SetUpMeleeBasicMove(const std::string& state, int sound) { return Entry(state, "AIMove", sound); }
-AIStateEntry SetUpMeleeBasicHurt(const std::string& state, int sound) { return Entry(state, "AIHurt", sound); }
-AIStateEntry SetUpMeleeBasicHunt(const std::string& state, int sound) { return Entry(state, "AIHunt", sound); }
-AIStateEntry SetUpMeleeBasicAttack(const std::string& state, int sound) { return Entry(state, "AIAttack", sound); }
-AIStateEntry SetUpTurretIdle(const std::string& state, int sound) { return Entry(state, "AITurretIdle", sound); }
-AIStateEntry SetUpRepeatableSpikeIdle(const std::string& state, int sound) { return Entry(state, "AIRepeatableSpike", sound); }
-AIStateEntry SetUpHunterV2Hunt(const std::string& state, int sound) { return Entry(state, "AIHunterHuntV2", sound); }
-AIStateEntry SetUpHunterHunt(const std::string& state, int sound) { return Entry(state, "AIHunterHunt", sound); }
-AIStateEntry SetUpAIStaticLaserSpawnerIdle(const std::string& state, int sound) { return Entry(state, "AIStaticLaserSpawner", sound); }
-AIStateEntry SetUpBossOneV2Death(const std::string& state, int sound) { return Entry(state, "AIDeath", sound); }
-AIStateEntry SetUpBooIdle(const std::string& state, int sound) { return Entry(state, "AIBoo", sound); }
-AIStateEntry SetUpJuggernautIdle(const std::string& state, int sound) { return Entry(state, "AIJuggernaut", sound); }
-AIStateEntry SetUpGoombaIdle(const std::string& state, int sound) { return Entry(state, "AIGoombaMove", sound); }
-AIStateEntry SetUpGoombaAttack(const std::string& state, int sound) { return Entry(state, "AIGoombaLoadAttack", sound); }
-AIStateEntry SetUpBossOneV2Hunt(const std::string& state, int sound) { return Entry(state, "AIBossOneV2Follow", sound); }
-AIStateEntry SetUpBossOneV2Prepare(const std::string& state, int sound) { return Entry(state, "AIBossOneV2Slam", sound); }
-AIStateEntry SetUpBossOneV3Idle(const std::string& state, int sound) { return Entry(state, "AIBossOneV3", sound); }
-AIStateEntry SetUpBossOneV3Death(const std::string& state, int sound) { return Entry(state, "AIBossOneV3Death", sound); }
-AIStateEntry SetUpBossOneHunt(const std::string& state, int sound) { return Entry(state, "AIBossOneHunt", sound); }
-AIStateEntry SetUpBossOnePrepare(const std::string& state, int sound) { return Entry(state, "AIBossOnePrepare", sound); }
-AIStateEntry SetUpBossOneReposition(const std::string& state, int sound) { return Entry(state, "AIBossOneReposition", sound); }
-AIStateEntry SetUpBossOneAttackSlam(const std::string& state, int sound) { return Entry(state, "AIBossOneSlam", sound); }
-AIStateEntry SetUpBossOneAttackLaser(const std::string& state, int sound) { return Entry(state, "AIBossOneLaser", sound); }
-AIStateEntry SetUpBossOneAttackBombDrop(const std::string& state, int sound) { return Entry(state, "AIBossOneBombDrop", sound); }
-AIStateEntry SetUpBossOneV4Hurt(const std::string& state, int sound) { return Entry(state, "AIBossOneHurt", sound); }
+// --- the ranger --------------------------------------------------------------------------
+
 AIStateEntry SetUpRangerIdle(const std::string& state, const std::string& animation, int sound) {
-  return Animated(state, "AIIdle", animation, sound);
+  return Make<AIIdle>(state, animation, sound, 0.0f, 1.0f, "AI_MOVE", true, "DefaultResponse");
 }
 AIStateEntry SetUpRangerMove(const std::string& state, const std::string& animation, int sound) {
-  return Animated(state, "AIMove", animation, sound);
+  return Make<AIMove>(state, animation, sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse", 0.75f, 30);
 }
-AIStateEntry SetUpRangerDeath(const std::string& state, const std::string& animation, int sound) {
-  return Animated(state, "AIDeath", animation, sound);
-}
-AIStateEntry SetUpHunterV2Hurt(const std::string& state, const std::string& animation, int sound) {
-  return Animated(state, "AIHurt", animation, sound);
+AIStateEntry SetUpRangerHurt(const std::string& state, int sound) {
+  return Make<AIHurtHealthCheck>(state, "AIRangerIdle", sound, 0.0f, 1.0f, "AI_HUNT", true, "WhileHurt", 1);
 }
 AIStateEntry SetUpRangerHunt(const std::string& state, int sound, float start, float duration, bool restart,
                              float attackRange) {
-  AIStateEntry entry = Timed(state, "AIRangerHunt", sound, start, duration, restart);
-  entry.action->attackRange = attackRange;
-  return entry;
+  return Make<AIRangerHunt>(state, "AIRangerHunt", sound, start, duration, "AI_HUNT", restart, "DefaultResponse", 5.0f,
+                            attackRange);
+}
+AIStateEntry SetUpRangerRetreat(const std::string& state, int sound) {
+  return Make<AIRetreat>(state, "AIRangerRetreat", sound, 0.0f, 1.0f, "AI_HUNT", true, "DefaultResponse", 15.0f, 8.0f);
 }
 AIStateEntry SetUpRangerPrepare(const std::string& state, int sound, float start, float duration, bool restart) {
-  return Timed(state, "AIAction", sound, start, duration, restart);
+  return Make<AIAction>(state, "AIRangerIdle", sound, start, duration, "AI_ATTACK", restart, "DefaultResponse");
 }
 AIStateEntry SetUpRangerAttack(const std::string& state, int sound, float start, float duration, bool restart) {
-  return Timed(state, "AIAttack", sound, start, duration, restart);
+  return Make<AIAttack>(state, "AIRangerIdle", sound, start, duration, "AI_RETREAT", restart, "WhileAttack",
+                        "BasicRangeAttack", "AiRangeTerrainHitBox");
+}
+AIStateEntry SetUpRangerDeath(const std::string& state, const std::string& animation, int sound) {
+  return Make<AIDeath>(state, animation, sound, 0.0f, 1.0f, "AI_DEATH", false, "Invulnerable");
+}
+
+// --- the melee walker --------------------------------------------------------------------
+
+AIStateEntry SetUpMeleeBasicIdle(const std::string& state, int sound) {
+  return Make<AIIdle>(state, "AIMeleeIdle", sound, 0.0f, 1.0f, "AI_MOVE", true, "DefaultResponse");
+}
+AIStateEntry SetUpMeleeBasicMove(const std::string& state, int sound) {
+  return Make<AIMove>(state, "AIMeleeIdle", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse", 0.75f, 30);
+}
+AIStateEntry SetUpMeleeBasicHurt(const std::string& state, int sound) {
+  return Make<AIHurt>(state, "AIMeleeHurt", sound, 0.0f, 1.0f, "AI_HUNT", true, "WhileHurt");
+}
+AIStateEntry SetUpMeleeBasicHunt(const std::string& state, int sound) {
+  return Make<AIHunt>(state, "AIMeleeHunt", sound, 0.0f, 6.0f, "AI_HUNT", true, "DefaultResponse", 5.0f, 2.0f);
+}
+AIStateEntry SetUpMeleeBasicAttack(const std::string& state, int sound) {
+  return Make<AIAttack>(state, "AIMeleeAttack", sound, 0.0f, 0.0f, "AI_HUNT", true, "WhileAttack", "BasicMeleeAttack",
+                        "AiBasicMeleeHitBox");
+}
+
+// --- turrets, spikes, lasers -------------------------------------------------------------
+
+AIStateEntry SetUpTurretIdle(const std::string& state, int sound) {
+  return Make<AITurretIdle>(state, "AITurretIdle", sound, 0.0f, 1.0f, "AI_IDLE", true, "WhileStaticIdle");
 }
 AIStateEntry SetUpTurretAttack(const std::string& state, int sound, float start, float duration,
                                const std::string& nextState, bool restart) {
-  AIStateEntry entry = Timed(state, "AIAttack", sound, start, duration, restart);
-  entry.action->nextState = nextState;
-  return entry;
+  return Make<AIAttack>(state, "AITurretIdle", sound, start, duration, nextState, restart, "WhileAttack",
+                        "BasicRangeAttack", "AITurretProjectileHitBox");
 }
-AIStateEntry SetUpHunterV2Stun(const std::string& state, int sound, float start, float duration) {
-  return Timed(state, "AIAction", sound, start, duration, false);
+AIStateEntry SetUpRepeatableSpikeIdle(const std::string& state, int sound) {
+  return Make<AIRepeatableSpike>(state, "AITurretIdle", sound, 0.0f, 1.0f, "AI_IDLE", true, "Invulnerable");
 }
-AIStateEntry SetUpHunterV2Attack(const std::string& state, int sound, float start, float duration, bool restart) {
-  return Timed(state, "AIAttack", sound, start, duration, restart);
-}
-AIStateEntry SetUpHunterPathfind(const std::string& state, int sound, float start, float duration) {
-  return Timed(state, "AIPathFollow", sound, start, duration, false);
-}
-AIStateEntry SetUpBossOneV2Idle(const std::string& state, int sound, float start, float duration) {
-  return Timed(state, "AIBossOneV2Follow", sound, start, duration, false);
-}
-AIStateEntry SetUpBossOneV2Attack(const std::string& state, int sound, float start, float duration) {
-  return Timed(state, "AIBossOneV2Slam", sound, start, duration, false);
+AIStateEntry SetUpAIStaticLaserSpawnerIdle(const std::string& state, int sound) {
+  return Make<AIStaticLaserSpawner>(state, "AITurretIdle", sound, 0.0f, 1.0f, "AI_IDLE", true, "Invulnerable");
 }
 
-AIIntel* SetUpEnemyRanger(const Entries& entries) { return new AIIntel("Enemy", 10, entries); }
-AIIntel* SetUpEnemyMeleeBasic(const Entries& entries) { return new AIIntel("Enemy", 2, entries); }
-AIIntel* SetUpEnemyTurret(const Entries& entries) { return new AIIntel("Enemy", 1, entries); }
-AIIntel* SetUpEnemyRepeatableSpike(const Entries& entries) { return new AIIntel("Enemy", 2, entries); }
-AIIntel* SetUpEnemyHunterV2(const Entries& entries) { return new AIIntel("Enemy", 2, entries); }
-AIIntel* SetUpEnemyTeleporterHunter(const Entries& entries) { return new AIIntel("Enemy", 2, entries); }
-AIIntel* SetUpEnemyBoo(const Entries& entries) { return new AIIntel("Enemy", 1, entries); }
-AIIntel* SetUpEnemyJuggernaut(const Entries& entries) { return new AIIntel("Enemy", 2, entries); }
-AIIntel* SetUpEnemyBossOneV3(const Entries& entries) { return new AIIntel("Enemy", 5, entries); }
-AIIntel* SetUpEnemyBossOne(const Entries& entries) { return new AIIntel("Enemy", 5, entries); }
-AIIntel* SetUpEnemyBossOneV4(const Entries& entries) { return new AIIntel("Enemy", 3, entries); }
-AIIntel* SetUpEnemyBossOneV2(int health, const Entries& entries) { return new AIIntel("Enemy", health, entries); }
+// --- the hunters -------------------------------------------------------------------------
+
+AIStateEntry SetUpHunterV2Hunt(const std::string& state, int sound) {
+  return Planned(state, "AIHunterHuntV2", "AIHunterMove", sound, 0.0f, 1.0f, "AI_IDLE", true, "DefaultResponse");
+}
+AIStateEntry SetUpHunterV2Hurt(const std::string& state, const std::string& animation, int sound) {
+  return Make<AIHurt>(state, animation, sound, 0.0f, 1.0f, "AI_HUNT", true, "WhileHurt");
+}
+AIStateEntry SetUpHunterV2Stun(const std::string& state, int sound, float start, float duration) {
+  return Make<AIAction>(state, "AIHunterIdle", sound, start, duration, "AI_HUNT", false, "DefaultResponse");
+}
+AIStateEntry SetUpHunterV2Attack(const std::string& state, int sound, float start, float duration, bool restart) {
+  return Make<AIAttack>(state, "AIHunterAttack", sound, start, duration, "AI_HUNT", restart, "WhileAttack",
+                        "BasicRangeAttack", "AITurretProjectileHitBox");
+}
+AIStateEntry SetUpHunterHunt(const std::string& state, int sound) {
+  return Planned(state, "AIHunterHunt", "AIHunterMove", sound, 0.0f, 6.0f, "AI_HUNT", true, "DefaultResponse");
+}
+AIStateEntry SetUpHunterPathfind(const std::string& state, int sound, float start, float duration) {
+  return Planned(state, "AIPathFollow", "AIHunterMove", sound, start, duration, "AI_IDLE", true, "DefaultResponse");
+}
+
+// --- the special movers and the boss stages ----------------------------------------------
+
+AIStateEntry SetUpBossOneV2Idle(const std::string& state, int sound, float start, float duration) {
+  return Planned(state, "AIBossOneV2Follow", "AINewBoss", sound, start, duration, "AI_ATTACK", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOneV2Attack(const std::string& state, int sound, float start, float duration) {
+  return Planned(state, "AIBossOneV2Slam", "AINewBoss", sound, start, duration, "AI_IDLE", true, "DefaultResponse");
+}
+AIStateEntry SetUpBossOneV2Death(const std::string& state, int sound) {
+  return Make<AIDeath>(state, "AINewBoss", sound, 0.0f, 1.0f, "AI_DEATH", false, "Invulnerable");
+}
+AIStateEntry SetUpBossOneV2Hunt(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneV2Follow", "AINewBoss", sound, 0.0f, 1.0f, "AI_ATTACK", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOneV2Prepare(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneV2Slam", "AINewBoss", sound, 0.0f, 1.0f, "AI_IDLE", true, "DefaultResponse");
+}
+AIStateEntry SetUpBooIdle(const std::string& state, int sound) {
+  return Planned(state, "AIBoo", "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
+}
+AIStateEntry SetUpJuggernautIdle(const std::string& state, int sound) {
+  return Planned(state, "AIJuggernaut", "AIMeleeIdle", sound, 0.0f, 0.0f, "AI_IDLE", true, "Invulnerable");
+}
+AIStateEntry SetUpGoombaIdle(const std::string& state, int sound) {
+  return Planned(state, "AIGoombaMove", "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
+}
+AIStateEntry SetUpGoombaAttack(const std::string& state, int sound) {
+  return Planned(state, "AIGoombaLoadAttack", "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
+}
+AIStateEntry SetUpBossOneV3Idle(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneV3", "AINewBoss", sound, 0.0f, 0.0f, "AI_IDLE", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOneV3Death(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneV3Death", "AINewBoss", sound, 0.0f, 1.0f, "AI_DEATH", false, "Invulnerable");
+}
+AIStateEntry SetUpBossOneHunt(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneHunt", "AINewBoss", sound, 0.0f, 3.5f, "AI_PREPARE", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOnePrepare(const std::string& state, int sound) {
+  return Planned(state, "AIBossOnePrepare", "AINewBoss", sound, 0.0f, 2.0f, "", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOneReposition(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneReposition", "AINewBoss", sound, 0.0f, 20.0f, "AI_HUNT", true, "WhileAttack");
+}
+AIStateEntry SetUpBossOneAttackSlam(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneSlam", "AINewBoss", sound, 0.0f, 2.0f, "AI_REPOSITION", true, "WhileAttack");
+}
+AIStateEntry SetUpBossOneAttackLaser(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneLaser", "AINewBoss", sound, 0.0f, 1.0f, "AI_HUNT", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOneAttackBombDrop(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneBombDrop", "AINewBoss", sound, 0.0f, 3.0f, "AI_HUNT", true, "Invulnerable");
+}
+AIStateEntry SetUpBossOneV4Hurt(const std::string& state, int sound) {
+  return Planned(state, "AIBossOneHurt", "AINewBoss", sound, 0.0f, 2.0f, "", true, "Invulnerable");
+}
+
+// --- the kinds ---------------------------------------------------------------------------
+
+AIIntel* SetUpEnemyRanger(const Entries& entries) { return new AIIntel(10, entries); }
+AIIntel* SetUpEnemyMeleeBasic(const Entries& entries) { return new AIIntel(2, entries); }
+AIIntel* SetUpEnemyTurret(const Entries& entries) { return new AIIntel(1, entries); }
+AIIntel* SetUpEnemyRepeatableSpike(const Entries& entries) { return new AIIntel(2, entries); }
+AIIntel* SetUpEnemyHunterV2(const Entries& entries) { return new AIIntel(2, entries); }
+AIIntel* SetUpEnemyTeleporterHunter(const Entries& entries) { return new AIIntel(2, entries); }
+AIIntel* SetUpEnemyBoo(const Entries& entries) { return new AIIntel(1, entries); }
+AIIntel* SetUpEnemyJuggernaut(const Entries& entries) { return new AIIntel(2, entries); }
+AIIntel* SetUpEnemyBossOneV3(const Entries& entries) { return new AIIntel(5, entries); }
+AIIntel* SetUpEnemyBossOne(const Entries& entries) { return new AIIntel(5, entries); }
+AIIntel* SetUpEnemyBossOneV4(const Entries& entries) { return new AIIntel(3, entries); }
+AIIntel* SetUpEnemyBossOneV2(int health, const Entries& entries) { return new AIIntel(health, entries); }

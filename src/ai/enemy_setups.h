@@ -1,6 +1,8 @@
-// The state-entry builders and kind set-ups the prototype registry uses to
-// build the enemy kinds: each builder makes one (state name, action) entry,
-// each set-up an AIIntel holding clones of its entries' actions.
+// The state set-ups and kind set-ups the prototype registry uses to build
+// the enemy kinds: each state set-up makes one (state name, action) entry
+// with the values of its state, each kind set-up an AIIntel with the kind's
+// health holding copies of its entries' actions. A kind's states are only
+// the entries passed to it.
 #pragma once
 
 #include <string>

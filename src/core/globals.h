@@ -19,6 +19,9 @@ extern std::string CurrentSceneFile;
 
 // Editor mode: 0 at start, and nothing in the game sets it.
 extern unsigned char EditorModeFlag;
+// Every editor window shown (and the path nodes drawn): true at each
+// start-up; the back-quote key flips it.
+extern bool EditorUiVisible;
 // 1 while the editor's play mode runs.
 extern unsigned char EditorPlaying;
 

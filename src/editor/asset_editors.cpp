@@ -76,7 +76,7 @@ SpriteRenderer* AnimationBeingEdited() {
 }
 
 void DrawAnimatorEdit() {
-  if (!Editor.animatorEditOpen || !Editor.editorWindows) return;
+  if (!Editor.animatorEditOpen || !EditorUiVisible) return;
   SpriteRenderer* record = AnimationBeingEdited();
   if (!record) {
     Editor.animatorEditOpen = false;  // its object or its entry is gone
@@ -148,7 +148,7 @@ void DrawAnimatorEdit() {
 }
 
 void DrawInputSettings() {
-  if (!Editor.inputSettingsOpen || !Editor.editorWindows) return;
+  if (!Editor.inputSettingsOpen || !EditorUiVisible) return;
   ImGui::SetNextWindowPos(ImVec2(static_cast<float>(WindowConfig.clientWidth) - InspectorWidth() - 400.0f, 60.0f),
                           ImGuiCond_Appearing);
   ImGui::SetNextWindowSize(ImVec2(400.0f, 700.0f), ImGuiCond_FirstUseEver);
@@ -178,7 +178,7 @@ void DrawInputSettings() {
 }
 
 void DrawEventEditor() {
-  if (!Editor.eventEditorOpen || !Editor.editorWindows) return;
+  if (!Editor.eventEditorOpen || !EditorUiVisible) return;
   ImGui::Begin("Event Editor");
   GameObject* object = Selected();
   if (!object) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/log_window.h"
+#include "core/globals.h"
 #include "editor/editor.h"
 #include "editor/windows.h"
 
@@ -15,7 +16,7 @@ ImGuiTextFilter consoleFilter;
 }  // namespace
 
 void DrawInternalConsole(bool& open) {
-  if (!open || !Editor.editorWindows) return;
+  if (!open || !EditorUiVisible) return;
   LogWindow& log = LogWindow::Instance();
   ImGui::SetNextWindowSize(ImVec2(800.0f, 300.0f), ImGuiCond_Once);
   if (!ImGui::Begin("Internal Console", &open)) {

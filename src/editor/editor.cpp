@@ -399,7 +399,7 @@ void OnLeftButtonUp() {
 }
 
 void OnKeyDown(int vk) {
-  if (vk == platform::VK_OEM_3) Editor.editorWindows = !Editor.editorWindows;
+  if (vk == platform::VK_OEM_3) EditorUiVisible = !EditorUiVisible;
   if (!StoppedEditor()) return;
   if (vk == platform::VK_ESCAPE && !Editor.playing) Editor.exitRequest = true;
   if (!KeyboardFree()) return;
@@ -485,6 +485,7 @@ void BeginFrame() {
 void Reset() {
   ClearHistory();
   Editor = EditorStateRecord{};
+  EditorUiVisible = true;
   resolvedIndex = -1;
   ShowBasicFps = true;
   DetailedFpsOpen = false;

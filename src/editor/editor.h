@@ -104,7 +104,6 @@ struct EditorStateRecord {
   int pickCycleIndex = 0;
   signed char snapping = 2;   // grid steps per world unit: 1, 2, 4 or 8
   bool exitRequest = false;   // opens the "Exit?" pop-up
-  bool editorWindows = true;  // every editor window shown (the back-quote key flips it)
   bool objectListFocused = false;
   // Snapshots of the live objects, newest last.
   std::vector<OwnedCopies> undoHistory;

@@ -699,14 +699,14 @@ void DrawFooter(GameObject& object, int selection) {
 }  // namespace
 
 void DrawInspectorWindow(int selection) {
-  if (!Editor.editorWindows) return;
+  if (!EditorUiVisible) return;
   const float W = static_cast<float>(WindowConfig.clientWidth), H = static_cast<float>(WindowConfig.clientHeight);
   // The hotbar is drawn after the inspector: before its first placement its
   // width is the one it is about to take.
   const float P = PrefabHotbar.place ? W * 75.0f / 100.0f : PrefabHotbar.size[0];
   ImGui::SetNextWindowPos(ImVec2(P, 50.0f));
   ImGui::SetNextWindowSize(ImVec2(W - P, H - 50.0f));
-  const bool shown = ImGui::Begin("Inspector", &Editor.editorWindows,
+  const bool shown = ImGui::Begin("Inspector", &EditorUiVisible,
                                   ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
   if (!shown || !FactoryInstance || selection < 0 ||
       selection >= static_cast<int>(FactoryInstance->liveObjects.size())) {

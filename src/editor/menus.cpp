@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "render/opengl_system.h"
 #include "render/sprite_renderer.h"
+#include "scene/path_graph.h"
 #include "scene/resource_folders.h"
 #include "scene/scene_file.h"
 
@@ -38,16 +39,7 @@ void CopyName(char (&field)[260], const std::string& name) {
   field[sizeof field - 1] = '\0';
 }
 
-// "Write Map" and "Clear Map" reach the path writer when the AI layer has one.
-void (*pathMapWriter)() = nullptr;
-void (*pathMapClearer)() = nullptr;
-
 }  // namespace
-
-void SetPathMapCommands(void (*write)(), void (*clear)()) {
-  pathMapWriter = write;
-  pathMapClearer = clear;
-}
 
 bool PlainFileName(const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; }
 
@@ -126,7 +118,7 @@ std::string SetDefaultScene(const std::string& configPath, const std::string& sc
 }
 
 void DrawMainMenuBar() {
-  if (!Editor.editorWindows || !ImGui::BeginMainMenuBar()) return;
+  if (!EditorUiVisible || !ImGui::BeginMainMenuBar()) return;
   if (ImGui::BeginMenu("File")) {
     if (ImGui::MenuItem("New Scene")) NewScene();
     if (ImGui::MenuItem("Load")) Editor.loadOpen = true;
@@ -171,11 +163,8 @@ void DrawMainMenuBar() {
     ImGui::EndMenu();
   }
   if (ImGui::BeginMenu("AI")) {
-    if (ImGui::MenuItem("Write Map")) {
-      if (pathMapWriter) pathMapWriter();
-      else Tell("Write Map", "The path map writer is not in the program yet");
-    }
-    if (ImGui::MenuItem("Clear Map") && pathMapClearer) pathMapClearer();
+    if (ImGui::MenuItem("Write Map")) WritePathfindingData();
+    if (ImGui::MenuItem("Clear Map")) ClearEditorPathGraph();
     ImGui::EndMenu();
   }
   if (ImGui::BeginMenu("Settings")) {

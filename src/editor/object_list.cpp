@@ -127,7 +127,7 @@ void ClickHotbarEntry(int index) {
 }
 
 void DrawObjectListWindow(int& selection) {
-  if (!Editor.editorWindows || !FactoryInstance) return;
+  if (!EditorUiVisible || !FactoryInstance) return;
   ObjectListRecord& list = ObjectList;
   const float H = static_cast<float>(WindowConfig.clientHeight);
   if (list.placeList) {
@@ -139,7 +139,7 @@ void DrawObjectListWindow(int& selection) {
     list.listPos[1] = 50.0f;
     list.placeList = false;
   }
-  if (!ImGui::Begin("Object List", &Editor.editorWindows, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse)) {
+  if (!ImGui::Begin("Object List", &EditorUiVisible, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse)) {
     ImGui::End();
     return;
   }
@@ -209,7 +209,7 @@ void DrawObjectListWindow(int& selection) {
 }
 
 void DrawPrefabHotbarWindow() {
-  if (!Editor.editorWindows || !FactoryInstance) return;
+  if (!EditorUiVisible || !FactoryInstance) return;
   PrefabHotbarRecord& h = PrefabHotbar;
   const float W = static_cast<float>(WindowConfig.clientWidth), H = static_cast<float>(WindowConfig.clientHeight);
   const float top = 50.0f + ObjectList.listSize[1];
@@ -219,7 +219,7 @@ void DrawPrefabHotbarWindow() {
   }
   ImGui::SetNextWindowPos(ImVec2(0.0f, top));
   ImGui::SetNextWindowSize(ImVec2(h.size[0], H - top));
-  if (!ImGui::Begin("Prefab Hotbar", &Editor.editorWindows, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse)) {
+  if (!ImGui::Begin("Prefab Hotbar", &EditorUiVisible, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse)) {
     ImGui::End();
     return;
   }

@@ -69,11 +69,11 @@ void StopPlayMode() {
 }
 
 void DrawControlBar() {
-  if (!Editor.editorWindows) return;
+  if (!EditorUiVisible) return;
   const float W = static_cast<float>(WindowConfig.clientWidth);
   ImGui::SetNextWindowPos(ImVec2(0.0f, 20.0f), ImGuiCond_Once);
   ImGui::SetNextWindowSize(ImVec2(W, 30.0f), ImGuiCond_Always);
-  if (ImGui::Begin("Control Bar", &Editor.editorWindows,
+  if (ImGui::Begin("Control Bar", &EditorUiVisible,
                    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove)) {
     ImGui::Columns(3, "controls", true);
     ImGui::SetColumnOffset(1, W / 2.0f - 80.0f);
@@ -113,7 +113,7 @@ void DrawControlBar() {
 }
 
 void DrawCameraProperties() {
-  if (!Editor.editorWindows || !Editor.camPropOpen) return;
+  if (!EditorUiVisible || !Editor.camPropOpen) return;
   const float W = static_cast<float>(WindowConfig.clientWidth), H = static_cast<float>(WindowConfig.clientHeight);
   if (Editor.placeCamProps) {
     ImGui::SetNextWindowPos(ImVec2(W - 410.0f, H - 175.0f));
@@ -139,7 +139,7 @@ void DrawCameraProperties() {
 }
 
 void DrawWorldPosTooltip() {
-  if (!Editor.mouseWorldPos || !Editor.editorWindows) return;
+  if (!Editor.mouseWorldPos || !EditorUiVisible) return;
   const Vec2 w = ScreenToWorld(Editor.mouseX, Editor.mouseY);
   ImGui::SetTooltip("World Pos: %.2f, %.2f", w.x, w.y);
 }

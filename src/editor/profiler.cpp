@@ -50,7 +50,7 @@ namespace editor {
 void ResetProfiler() { Profiler = ProfilerRecord{}; }
 
 void DrawDetailedFPS() {
-  if (!DetailedFpsOpen || !Editor.editorWindows) return;
+  if (!DetailedFpsOpen || !EditorUiVisible) return;
   const ImGuiIO& io = ImGui::GetIO();
   ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 400.0f, 20.0f), ImGuiCond_Appearing);
   ImGui::SetNextWindowSize(ImVec2(300.0f, 140.0f), ImGuiCond_FirstUseEver);

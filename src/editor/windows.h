@@ -54,10 +54,6 @@ std::string ScenesFolder();
 std::string SoundsFolder();
 std::string SpritesFolder();
 
-// "Write Map" and "Clear Map" of the AI menu: the path layer's writer and
-// the clearing of its editor graph, installed by the application.
-void SetPathMapCommands(void (*write)(), void (*clear)());
-
 // The animation record the "Animator Edit" window works on this frame: the
 // new one, or the entry of the owner's animator; null when it is gone.
 class SpriteRenderer* AnimationBeingEdited();

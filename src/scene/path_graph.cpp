@@ -1,8 +1,14 @@
 #include "scene/path_graph.h"
 
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 
+#include "core/error_log.h"
 #include "core/format.h"
+#include "core/globals.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "scene/resource_folders.h"
@@ -16,6 +22,16 @@ PathNodeIdMap& PathNodeIds() {
   static PathNodeIdMap ids;
   return ids;
 }
+
+namespace {
+uint64_t& Revision() {
+  static uint64_t revision = 0;
+  return revision;
+}
+}  // namespace
+
+uint64_t PathGraphRevision() { return Revision(); }
+void NotePathGraphChanged() { ++Revision(); }
 
 std::string PathfindingFilePath(const std::string& sceneFile) {
   const std::string name = sceneFile.substr(0, sceneFile.find(".txt"));
@@ -46,6 +62,7 @@ void ReadPathfindingData(std::istream& in, const std::string& path) {
   PathNodeIdMap& ids = PathNodeIds();
   graph.clear();
   ids.clear();
+  NotePathGraphChanged();
   ReadScope scope(path);
   Vec2 current(0.0f, 0.0f);
   bool armed = false;
@@ -84,8 +101,69 @@ void ReadPathfindingData(std::istream& in, const std::string& path) {
 void LoadPathfindingFile(const std::string& sceneFile) {
   PathGraph().clear();
   PathNodeIds().clear();
+  NotePathGraphChanged();
+  // The new scene's node markers fill the editor's graph afresh as they start.
+  ClearEditorPathGraph();
   const std::string path = PathfindingFilePath(sceneFile);
   std::ifstream in(path, std::ios::binary);
   if (!in) return;
   ReadPathfindingData(in, path);
+}
+
+// --- the editor's graph and the writer -------------------------------------------
+
+PathGraphMap& EditorPathGraph() {
+  static PathGraphMap graph;
+  return graph;
+}
+
+EditorPathNodeIdMap& EditorPathNodeIds() {
+  static EditorPathNodeIdMap ids;
+  return ids;
+}
+
+void ClearEditorPathGraph() {
+  EditorPathGraph().clear();
+  EditorPathNodeIds().clear();
+}
+
+std::string FormatPathNumber(float value) {
+  char text[128];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  return std::string(text, written.ptr);
+}
+
+namespace {
+bool Finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+std::string Braces(const Vec2& p) { return "{x: " + FormatPathNumber(p.x) + ", y: " + FormatPathNumber(p.y) + "}"; }
+}  // namespace
+
+std::string PathfindingText(const PathGraphMap& graph, EditorPathNodeIdMap& ids) {
+  std::string text;
+  for (const auto& [node, neighbours] : graph) {
+    if (!Finite(node)) {
+      ReportError("Path file: a node at a position that is not finite is left out");
+      continue;
+    }
+    text += "\r\nNode      :" + Braces(node) + " ID:" + FormatPathNumber(ids[node]);
+    for (const Vec2& neighbour : neighbours) {
+      if (!Finite(neighbour)) {
+        ReportError("Path file: a link to a position that is not finite is left out");
+        continue;
+      }
+      text += "\r\nNeighbour :" + Braces(neighbour);
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool WritePathfindingData() {
+  std::cout << "Pathfinding data write" << std::endl;
+  const std::string path = PathfindingFilePath(CurrentSceneFile);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string text = PathfindingText(EditorPathGraph(), EditorPathNodeIds());
+  return WriteFileAtomically(path, text);  // a failure is reported there and leaves the old file
 }

@@ -49,7 +49,7 @@ TEST_F(ViewportInputTest, ClickInTheGameSelectsNothingAndTheToggleFlipsAFlag) {
   Queue(0, platform::Event::Type::KeyDown, 0, platform::VK_OEM_3);
   RunFrames(1);
   EXPECT_EQ(Editor.EditorSelection, -1);
-  EXPECT_FALSE(Editor.editorWindows);
+  EXPECT_FALSE(EditorUiVisible);
 }
 
 TEST(ViewportMath, ScreenAndWorldPointsAreInverse) {

@@ -459,7 +459,7 @@ TEST_F(SkillArena, EffectsALoadTookAreMadeAgainAndTheIconsStay) {
 
 // Gives `o` an AIIntel with the given health, as an enemy kind would.
 GameObject* MakeEnemy(GameObject* o, int health) {
-  auto* intel = new AIIntel("EnemyTest", health, {});
+  auto* intel = new AIIntel(health, {});
   intel->owner = o;
   intel->started = true;
   o->behaviours["AIIntel"] = intel;
@@ -540,14 +540,14 @@ TEST_P(FireArena, AnEnemyLosesOnePointBurnsForFreeAndTheBoxGoesFiveSecondsAfterT
     hitFrame = n;
   }
   ASSERT_TRUE(fire->hasHit);
-  EXPECT_EQ(enemy->GetComponent<AIIntel>()->health, 2);
+  EXPECT_EQ(enemy->GetComponent<AIIntel>()->hitPoints, 2);
   EXPECT_EQ(box->rigidBody->velocity, Vec2(0, 0));
   ASSERT_EQ(fire->burningTargets.size(), 1u);
   // Updates after the hit until the 32-bit sum of frames reaches 5 s.
   int expected = 1;
   for (float t = 0.0f; !(t >= 5.0f); t += kFrameSeconds) ++expected;
   EXPECT_EQ(FramesUntilGone(handle, 400), expected);
-  EXPECT_EQ(enemy->GetComponent<AIIntel>()->health, 2);
+  EXPECT_EQ(enemy->GetComponent<AIIntel>()->hitPoints, 2);
   (void)hitFrame;
 
   // A target that went away is cleared at the next tick.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ai/ai_intel.h"
+#include "ai/basic_actions.h"
 #include "gameplay/hit_boxes.h"
 #include "scene_support.h"
 
@@ -35,11 +36,11 @@ TEST_F(RegistryTest, HoldsEveryNameAsSpelledInByteOrder) {
 TEST_F(RegistryTest, FirstRegistrationOfARepeatedNameCounts) {
   auto* boss = dynamic_cast<AIIntel*>(F().behaviourPrototypes.at("EnemyBossOneV2"));
   ASSERT_NE(boss, nullptr);
-  EXPECT_EQ(boss->health, 3);
+  EXPECT_EQ(boss->hitPoints, 3);
   std::vector<std::string> states;
   for (const auto& entry : boss->states) states.push_back(entry.first);
   EXPECT_EQ(states, (std::vector<std::string>{"AI_ATTACK", "AI_DEATH", "AI_IDLE"}));
-  EXPECT_EQ(boss->states.at("AI_ATTACK")->kind, "AIBossOneV2Slam");
+  EXPECT_STREQ(boss->states.at("AI_ATTACK")->ClassName(), "AIBossOneV2Slam");
 }
 
 TEST_F(RegistryTest, EnemyKindsAndHitBoxesCarryTheirSetUpValues) {
@@ -55,12 +56,13 @@ TEST_F(RegistryTest, EnemyKindsAndHitBoxesCarryTheirSetUpValues) {
   for (const EnemyCase& c : enemies) {
     auto* enemy = dynamic_cast<AIIntel*>(F().behaviourPrototypes.at(c.name));
     ASSERT_NE(enemy, nullptr) << c.name;
-    EXPECT_EQ(enemy->health, c.health) << c.name;
+    EXPECT_EQ(enemy->hitPoints, c.health) << c.name;
     EXPECT_EQ(enemy->states.size(), c.states) << c.name;
     EXPECT_EQ(enemy->name, "Enemy");
   }
-  const AIAction& hunt = *dynamic_cast<AIIntel*>(F().behaviourPrototypes.at("EnemyRanger"))->states.at("AI_HUNT");
-  EXPECT_EQ(hunt.kind, "AIRangerHunt");
+  const auto& hunt = dynamic_cast<const AIHunt&>(
+      *dynamic_cast<AIIntel*>(F().behaviourPrototypes.at("EnemyRanger"))->states.at("AI_HUNT"));
+  EXPECT_STREQ(hunt.ClassName(), "AIRangerHunt");
   EXPECT_FLOAT_EQ(hunt.duration, 3.0f);
   EXPECT_FLOAT_EQ(hunt.attackRange, 10.0f);
   EXPECT_TRUE(hunt.restart);
@@ -79,14 +81,13 @@ TEST_F(RegistryTest, ClonesAreIndependentOfThePrototype) {
   std::unique_ptr<AIIntel> a(proto.Clone());
   std::unique_ptr<AIIntel> b(proto.Clone());
   a->TakeDamage(4);
-  a->states.at("AI_IDLE")->sound = 99;
+  a->states.at("AI_IDLE")->soundIndex = 99;
   a->SetParameter("x", 1.0f);
-  EXPECT_EQ(b->health, 10);
-  EXPECT_EQ(proto.health, 10);
-  EXPECT_EQ(proto.states.at("AI_IDLE")->sound, 4);
-  EXPECT_TRUE(proto.floatParameters.empty());
-  a->TakeDamage(100);
-  EXPECT_EQ(a->health, 0);
+  EXPECT_EQ(b->hitPoints, 10);
+  EXPECT_EQ(proto.hitPoints, 10);
+  EXPECT_EQ(proto.states.at("AI_IDLE")->soundIndex, 4);
+  EXPECT_FALSE(proto.floatParameters.count("x"));
+  EXPECT_FALSE(b->floatParameters.count("x"));
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// Helpers of the enemy tests: the real program on a data copy, emptied of
+// its start scene, with terrain, a player and enemies made the way scenes
+// make them (shipped prefabs, registered component kinds).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ai/ai_intel.h"
+#include "core/factory.h"
+#include "core/game_object.h"
+#include "core/handle.h"
+#include "core/log_window.h"
+#include "core/timer.h"
+#include "core/transform.h"
+#include "gameplay/player/player_controller.h"
+#include "gameplay/player/player_health.h"
+#include "physics/rigid_body.h"
+#include "support/game_fixture.h"
+
+namespace ai_test {
+
+class EnemyGame : public testing_support::GameFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Start(), 0);
+    ClearScene();
+    LogWindow::Instance().Clear();
+    ASSERT_EQ(GameTime.dt, kFrameSeconds);
+  }
+  void TearDown() override {
+    GameTime.timeScale = 1.0f;
+    GameFixture::TearDown();
+  }
+
+  // A bare object with the store's default components and the given tag.
+  GameObject* Bare(const std::string& name, const std::string& tag, Vec2 at, Vec2 scale = Vec2(1, 1)) {
+    GameObject* o = FactoryInstance->CreateEmptyObject();
+    o->m_Name = o->gameObjectName = name;
+    o->m_TagString = tag;
+    o->m_IsActive = 1;
+    o->transform->position = at;
+    o->transform->scale = scale;
+    return o;
+  }
+  // Adds a component of a registered kind, fed the given text lines.
+  Component* Add(GameObject* o, const std::string& header, const std::vector<std::string>& lines) {
+    Component* c = FactoryInstance->componentPrototypes.at(header + ":")->Clone();
+    for (const std::string& line : lines) c->Deserialize(line.substr(0, line.find(':')), line);
+    EXPECT_TRUE(GameObject::SectionTable().at(header + ":")(*o, c, true));
+    o->components[header] = c;
+    c->SetOwnerObject(o);
+    o->SyncBounds();
+    return c;
+  }
+  // Solid terrain: a static box of `size` centred at `at` (trigger when asked).
+  GameObject* Terrain(Vec2 at, Vec2 size, bool trigger = false) {
+    GameObject* o = Bare("Block", "TERRAIN", at, size);
+    Add(o, "Rigidbody2D", {"m_BodyType: 2", "m_Mass: 1", "m_GravityScale: 0"});
+    Add(o, "BoxCollider2D", {"m_Size: {x: 1, y: 1}", std::string("m_IsTrigger: ") + (trigger ? "1" : "0")});
+    return o;
+  }
+  template <typename B>
+  B* Attach(GameObject* o) {
+    auto* b = new B();
+    b->owner = o;
+    b->id = B::kClassName;
+    o->behaviours[b->id] = b;
+    return b;
+  }
+  // The player: a box tagged "PLAYER" with its controller (no body, so it
+  // stays where it is put), its health on a HUD object of its own.
+  GameObject* Player(Vec2 at) {
+    GameObject* p = Bare("Player", "PLAYER", at);
+    Add(p, "BoxCollider2D", {"m_Size: {x: 1, y: 1}", "m_IsTrigger: 0"});
+    controller = Attach<PlayerController>(p);
+    GameObject* hud = FactoryInstance->CreateEmptyObject();
+    hud->m_Name = "PlayerHealth";
+    hud->m_IsActive = 1;
+    health = Attach<PlayerHealth>(hud);
+    controller->healthHud = ObjectHandle(hud);
+    controller->started = true;  // its HUD is this one, not one of its own making
+    hero = p;
+    return p;
+  }
+  // An instance of a shipped prefab at `at`.
+  GameObject* Place(const std::string& prefab, Vec2 at) {
+    GameObject* o = FactoryInstance->Instantiate(prefab);
+    o->transform->position = at;
+    o->SyncBounds();
+    return o;
+  }
+  // An enemy of a shipped prefab that stays where it is put (no gravity).
+  GameObject* Enemy(const std::string& prefab, Vec2 at, float scaleX = 1.0f) {
+    GameObject* o = Place(prefab, at);
+    o->transform->scale.x *= scaleX;
+    if (o->rigidBody) o->rigidBody->m_GravityScale = 0.0f;
+    o->SyncBounds();
+    return o;
+  }
+  static AIIntel* Intel(GameObject* o) { return o->GetComponent<AIIntel>(); }
+  static std::vector<GameObject*> Named(const std::string& name) { return FindObjectsByName(name); }
+  static bool LogHas(const std::string& text) {
+    return LogWindow::Instance().Text().find(text) != std::string::npos;
+  }
+  // Runs frames until `done` holds (checked after each); the frame number, or -1.
+  template <typename F>
+  int FrameWhen(int limit, F done) {
+    for (int n = 1; n <= limit; ++n) {
+      RunFrames(1);
+      if (done()) return n;
+    }
+    return -1;
+  }
+
+  GameObject* hero = nullptr;
+  PlayerController* controller = nullptr;
+  PlayerHealth* health = nullptr;
+};
+
+// The same at a time scale of the test's parameter (1 or 0.1).
+class EnemyAtScale : public EnemyGame, public ::testing::WithParamInterface<float> {
+ protected:
+  void SetUp() override {
+    EnemyGame::SetUp();
+    GameTime.timeScale = GetParam();
+  }
+  // Frames for `at1` at time scale 1 and `at01` at 0.1.
+  int Scaled(int at1, int at01) const { return GetParam() == 1.0f ? at1 : at01; }
+};
+
+}  // namespace ai_test

@@ -1,0 +1,126 @@
+// The enemy arena and the path graphs: one room holding each enemy kind the
+// game has so far, in the order a player walking right meets them, and the
+// node chains of the scenes whose movers walk a path. Each scene's path file
+// is written from its AStarNode objects by the game's own path writer.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/factory.h"
+#include "core/globals.h"
+#include "core/mono_behaviour.h"
+#include "level_kit.h"
+#include "scene/path_graph.h"
+
+namespace {
+
+struct Node {
+  float x, y;
+  int id;
+  std::vector<int> links;  // numbers of the nodes it links to (both ways once started)
+};
+
+void PlaceNodes(LevelKit& kit, const std::vector<Node>& nodes) {
+  for (const Node& node : nodes) {
+    Placed placed = kit.Place("AStarNode", node.x, node.y);
+    placed.Param("AStarNode", "ID", static_cast<float>(node.id));
+    for (size_t i = 0; i < node.links.size(); ++i) {
+      placed.Param("AStarNode", "NID" + std::to_string(i + 1), static_cast<float>(node.links[i]));
+    }
+  }
+}
+
+// The scene's nodes link themselves as they would when the scene starts;
+// their graph becomes the scene's path file.
+void WritePathFile(const std::string& scene) {
+  ClearEditorPathGraph();
+  for (GameObject* object : FactoryInstance->liveObjects) {
+    auto it = object->behaviours.find("AStarNode");
+    if (it != object->behaviours.end()) it->second->Start();
+  }
+  const std::string saved = CurrentSceneFile;
+  CurrentSceneFile = scene;
+  if (!WritePathfindingData()) std::exit(1);
+  CurrentSceneFile = saved;
+  ClearEditorPathGraph();
+}
+
+// A chain of nodes one unit over the floor, from `ids` on.
+std::vector<Node> Chain(const std::vector<std::pair<float, float>>& points, int firstId) {
+  std::vector<Node> nodes;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const int id = firstId + static_cast<int>(i);
+    nodes.push_back(Node{points[i].first, points[i].second, id, i == 0 ? std::vector<int>{} : std::vector<int>{id - 1}});
+  }
+  return nodes;
+}
+
+}  // namespace
+
+// Floor top at y = -3.5 from x = -32 to 32, walls at both ends. From the
+// left: the player and a checkpoint, two spikes that punch up out of the
+// floor, a laser spawner under a ceiling block, a turret, a melee
+// brute, a pillar the path nodes climb over, a ranged caster and a
+// teleporting sentry. The enemies face right, so they see to their left,
+// the way the player comes.
+MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
+  kit.Place("Backdrop", 0, 0).Scale(64, 18).Line("SpriteRenderer", "frameX: 0.5");
+  kit.Place("Floor", 0, -4).Scale(64, 1);
+  kit.Place("Floor", -32.5f, 4).Scale(1, 16);
+  kit.Place("Floor", 32.5f, 4).Scale(1, 16);
+  kit.Place("CamBound", 0, 0).Scale(64, 30);
+  kit.Place("CheckPoint", -27, -2.5f);
+  kit.Place("Player", -28, -3);
+
+  for (const float x : {-22.0f, -20.0f}) {
+    kit.Place("EnemyRepeatableSpike", x, -3.1f)
+        .Scale(0.8f, 0.8f)
+        .Param("EnemyRepeatableSpike", "VectorDirX", 0)
+        .Param("EnemyRepeatableSpike", "VectorDirY", 1)
+        .Param("EnemyRepeatableSpike", "frontSpeed", 2)
+        .Param("EnemyRepeatableSpike", "backSpeed", 2)
+        .Param("EnemyRepeatableSpike", "StartMoveMaxTimer", 1)
+        .Param("EnemyRepeatableSpike", "WhileMoveMaxTimer", 0.5f)
+        .Param("EnemyRepeatableSpike", "EndMoveMaxTimer", 0.5f)
+        .Param("EnemyRepeatableSpike", "OffSetTimer", x < -21.0f ? 0.0f : 0.75f);
+  }
+
+  kit.Place("Floor", -14, 3).Scale(4, 1);  // the ceiling block, bottom at y = 2.5
+  kit.Place("EnemyAIStaticLaserSpawner", -14, 1.9f)
+      .Param("EnemyAIStaticLaserSpawner", "X_Dir", 0)
+      .Param("EnemyAIStaticLaserSpawner", "Y_Dir", -1)
+      .Param("EnemyAIStaticLaserSpawner", "LaserLength", 10)
+      .Param("EnemyAIStaticLaserSpawner", "StartOffset", 1);
+
+  // The turret stands on the floor: terrain under a turret on a ledge would
+  // hide everyone below it from its sight.
+  kit.Place("EnemyTurret", -6, -3).Param("EnemyTurret", "FrequencyDelay", 2);
+
+  kit.Place("EnemyMeleeBasic", 2, -2.8f).Scale(1.4f, 1.4f);
+  kit.Place("Floor", 7, -2.5f).Scale(1, 2);  // the pillar, top at y = -1.5: one jump clears it
+  kit.Place("EnemyRanger", 14, -2.9f).Scale(1.2f, 1.2f);
+  kit.Place("EnemyTeleporterHunter", 22, -3);
+
+  // Along the floor, up and over the pillar, and on to the right wall.
+  PlaceNodes(kit, Chain({{-28, -2.5f}, {-22, -2.5f}, {-16, -2.5f}, {-10, -2.5f}, {-4, -2.5f}, {1, -2.5f},
+                         {5.5f, -2.5f}, {5.5f, 0}, {7, 0.5f}, {8.5f, 0}, {8.5f, -2.5f}, {14, -2.5f},
+                         {20, -2.5f}, {26, -2.5f}},
+                        1));
+});
+
+MW_LEVEL("EnemyArena.txt", 900, [](LevelKit&) { WritePathFile("EnemyArena.txt"); });
+
+// The drone display's way: down from where the drones hover into the start
+// pad, then along the course over the floor, through the end pad.
+MW_LEVEL("Level16.txt", 60, [](LevelKit& kit) {
+  PlaceNodes(kit, {{-5, 3, 1, {}},
+                   {-6, -2.5f, 2, {1}},
+                   {-12, -2.5f, 3, {2}},
+                   {-18, -2.5f, 4, {3}},
+                   {0, -2.5f, 5, {2}},
+                   {6, -2.5f, 6, {5}},
+                   {14, -2.5f, 7, {6}},
+                   {18, -2.5f, 8, {7}}});
+});
+
+MW_LEVEL("Level16.txt", 900, [](LevelKit&) { WritePathFile("Level16.txt"); });
