@@ -1,6 +1,7 @@
 #include "core/factory.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/error_log.h"
 #include "core/handle.h"
@@ -75,10 +76,10 @@ bool Factory::RegisterBehaviour(const std::string& name, MonoBehaviour* prototyp
 namespace {
 // Fills the cached pointers of a fresh instance from its component map by key,
 // in the instantiation order: each only when the entry holds that class.
-void CacheByKey(GameObject& object, const char* key, const char* className) {
+void CacheByKey(GameObject& object, const std::string& key, const char* className) {
   auto it = object.components.find(key);
   if (it == object.components.end()) return;
-  if (std::string(it->second->ClassName()) != className) return;
+  if (std::strcmp(it->second->ClassName(), className) != 0) return;
   if (it->second->CachedIn(object) != nullptr) return;  // the circle collider wins over the box
   it->second->CacheInto(object);
 }
@@ -101,18 +102,23 @@ GameObject* Factory::Instantiate(const std::string& prefabName) {
   object->ClearCachedPointers();
   for (const auto& [id, behaviour] : prefab->behaviours) object->behaviours[id] = behaviour->Clone();
   for (const auto& [key, component] : prefab->components) object->components[key] = component->Clone();
-  CacheByKey(*object, "SpriteRenderer", "SpriteRenderer");
-  CacheByKey(*object, "Rigidbody2D", "RigidBody2D");
-  CacheByKey(*object, "Transform", "Transform");
-  CacheByKey(*object, "CircleCollider2D", "CircleCollider2D");
-  CacheByKey(*object, "ParticleSystem", "ParticleSystem");
-  CacheByKey(*object, "SpriteText", "SpriteText");
-  CacheByKey(*object, "BoxCollider2D", "BoxCollider2D");
+  // The keys are made once: a lookup by a literal would build a string each time.
+  static const std::string kSprite = "SpriteRenderer", kBody = "Rigidbody2D", kTransform = "Transform",
+                           kCircle = "CircleCollider2D", kParticles = "ParticleSystem", kText = "SpriteText",
+                           kBox = "BoxCollider2D", kAudio = "AudioSource", kAnimator = "Animator",
+                           kEvents = "EventHandler";
+  CacheByKey(*object, kSprite, "SpriteRenderer");
+  CacheByKey(*object, kBody, "RigidBody2D");
+  CacheByKey(*object, kTransform, "Transform");
+  CacheByKey(*object, kCircle, "CircleCollider2D");
+  CacheByKey(*object, kParticles, "ParticleSystem");
+  CacheByKey(*object, kText, "SpriteText");
+  CacheByKey(*object, kBox, "BoxCollider2D");
   for (auto& [id, behaviour] : object->behaviours) behaviour->owner = object;
-  CacheByKey(*object, "AudioSource", "AudioSource");
+  CacheByKey(*object, kAudio, "AudioSource");
   object->SyncBounds();
   if (object->spriteRenderer) {
-    CacheByKey(*object, "Animator", "Animator");
+    CacheByKey(*object, kAnimator, "Animator");
   }
   // Every clone, cached or not, takes its texture and its new owner: a second
   // component of a cached kind must not keep the prefab's.
@@ -120,7 +126,7 @@ GameObject* Factory::Instantiate(const std::string& prefabName) {
     component->BindTextures(textureIds);
     component->SetOwnerObject(object);
   }
-  CacheByKey(*object, "EventHandler", "EventHandler");
+  CacheByKey(*object, kEvents, "EventHandler");
   Track(object);
   ++objectCounter;
   return object;
