@@ -1,10 +1,18 @@
 // Scene load and save of a generated scene of 10,000 prefab instances (a
-// transform, a sprite, a collider and a behaviour each), beside a plain read
-// of the same file into memory: the ratio shows how far parsing is from the
-// I/O limit.
+// transform, a sprite, a collider and a behaviour each), each beside its floor:
+//   ours/load/10000         the scene load (the previous scene's objects go too)
+//   ours/instantiate/10000  the same objects made from their prefab with no
+//                           reading (the previous ones swept first, as a load does)
+//   floor/from_chars/10000  one pass over the file's bytes converting every
+//                           number with from_chars, nothing built
+//   ours/save/10000         the scene written
+//   floor/to_chars/10000    the file's text runs and numbers (to_chars)
+//                           put together into one buffer
+//   read/scene/10000        the file read into memory
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -87,6 +95,85 @@ void BM_OursSave(benchmark::State& state) {
   Count(state);
 }
 
+void BM_OursInstantiate(benchmark::State& state) {
+  Data();
+  for (auto _ : state) {
+    for (GameObject* o : FactoryInstance->liveObjects) o->m_IsActive = 0;
+    FactoryInstance->DestroyInactiveObjects(false);
+    for (int i = 0; i < kObjects; ++i) benchmark::DoNotOptimize(FactoryInstance->Instantiate("Tile"));
+  }
+  Count(state);
+}
+
+std::string SceneText() {
+  std::ifstream in(Data().root + "/Resources/Scenes/Bench.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool IsNumberStart(const std::string& t, size_t i) {
+  const char c = t[i];
+  if (c >= '0' && c <= '9') return true;
+  return (c == '-' || c == '.') && i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9';
+}
+
+void BM_FloorFromChars(benchmark::State& state) {
+  const std::string text = SceneText();
+  for (auto _ : state) {
+    double sum = 0;
+    const char* end = text.data() + text.size();
+    for (size_t i = 0; i < text.size();) {
+      if (!IsNumberStart(text, i)) {
+        ++i;
+        continue;
+      }
+      float v = 0;
+      const auto r = std::from_chars(text.data() + i, end, v);
+      sum += v;
+      i = static_cast<size_t>(r.ptr - text.data()) + (r.ptr == text.data() + i ? 1 : 0);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  Count(state);
+}
+
+void BM_FloorToChars(benchmark::State& state) {
+  // The file as text runs between numbers, and the numbers, split once.
+  const std::string text = SceneText();
+  std::vector<std::string> runs(1);
+  std::vector<float> numbers;
+  const char* end = text.data() + text.size();
+  for (size_t i = 0; i < text.size();) {
+    if (!IsNumberStart(text, i)) {
+      runs.back() += text[i++];
+      continue;
+    }
+    float v = 0;
+    const auto r = std::from_chars(text.data() + i, end, v);
+    if (r.ptr == text.data() + i) {
+      runs.back() += text[i++];
+      continue;
+    }
+    numbers.push_back(v);
+    runs.emplace_back();
+    i = static_cast<size_t>(r.ptr - text.data());
+  }
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    char buf[32];
+    for (size_t k = 0; k < numbers.size(); ++k) {
+      out += runs[k];
+      const auto r = std::to_chars(buf, buf + sizeof buf, numbers[k]);
+      out.append(buf, r.ptr);
+    }
+    out += runs.back();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Count(state);
+}
+
 void BM_ReadScene(benchmark::State& state) {
   const std::string path = Data().root + "/Resources/Scenes/Bench.txt";
   for (auto _ : state) {
@@ -101,5 +188,8 @@ void BM_ReadScene(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OursLoad)->Name("ours/load/10000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursInstantiate)->Name("ours/instantiate/10000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorFromChars)->Name("floor/from_chars/10000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursSave)->Name("ours/save/10000")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorToChars)->Name("floor/to_chars/10000")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadScene)->Name("read/scene/10000")->Unit(benchmark::kMillisecond);

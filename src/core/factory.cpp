@@ -1,6 +1,7 @@
 #include "core/factory.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/error_log.h"
 #include "core/handle.h"
@@ -37,19 +38,14 @@ Factory::~Factory() {
 }
 
 void Factory::Track(GameObject* object) {
-  if (batchUntrack_) untracked_.erase(object);  // a new object at a freed address
   liveObjects.push_back(object);
   byUid_[object->Uid()] = object;
 }
 
 void Factory::Untrack(GameObject* object) {
   byUid_.erase(object->Uid());
-  if (batchUntrack_) {
-    untracked_.insert(object);
-  } else {
-    auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
-    if (it != liveObjects.end()) liveObjects.erase(it);
-  }
+  auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
+  if (it != liveObjects.end()) liveObjects.erase(it);
   ++generation;
 }
 
@@ -80,10 +76,10 @@ bool Factory::RegisterBehaviour(const std::string& name, MonoBehaviour* prototyp
 namespace {
 // Fills the cached pointers of a fresh instance from its component map by key,
 // in the instantiation order: each only when the entry holds that class.
-void CacheByKey(GameObject& object, const char* key, const char* className) {
+void CacheByKey(GameObject& object, const std::string& key, const char* className) {
   auto it = object.components.find(key);
   if (it == object.components.end()) return;
-  if (std::string(it->second->ClassName()) != className) return;
+  if (std::strcmp(it->second->ClassName(), className) != 0) return;
   if (it->second->CachedIn(object) != nullptr) return;  // the circle collider wins over the box
   it->second->CacheInto(object);
 }
@@ -106,18 +102,23 @@ GameObject* Factory::Instantiate(const std::string& prefabName) {
   object->ClearCachedPointers();
   for (const auto& [id, behaviour] : prefab->behaviours) object->behaviours[id] = behaviour->Clone();
   for (const auto& [key, component] : prefab->components) object->components[key] = component->Clone();
-  CacheByKey(*object, "SpriteRenderer", "SpriteRenderer");
-  CacheByKey(*object, "Rigidbody2D", "RigidBody2D");
-  CacheByKey(*object, "Transform", "Transform");
-  CacheByKey(*object, "CircleCollider2D", "CircleCollider2D");
-  CacheByKey(*object, "ParticleSystem", "ParticleSystem");
-  CacheByKey(*object, "SpriteText", "SpriteText");
-  CacheByKey(*object, "BoxCollider2D", "BoxCollider2D");
+  // The keys are made once: a lookup by a literal would build a string each time.
+  static const std::string kSprite = "SpriteRenderer", kBody = "Rigidbody2D", kTransform = "Transform",
+                           kCircle = "CircleCollider2D", kParticles = "ParticleSystem", kText = "SpriteText",
+                           kBox = "BoxCollider2D", kAudio = "AudioSource", kAnimator = "Animator",
+                           kEvents = "EventHandler";
+  CacheByKey(*object, kSprite, "SpriteRenderer");
+  CacheByKey(*object, kBody, "RigidBody2D");
+  CacheByKey(*object, kTransform, "Transform");
+  CacheByKey(*object, kCircle, "CircleCollider2D");
+  CacheByKey(*object, kParticles, "ParticleSystem");
+  CacheByKey(*object, kText, "SpriteText");
+  CacheByKey(*object, kBox, "BoxCollider2D");
   for (auto& [id, behaviour] : object->behaviours) behaviour->owner = object;
-  CacheByKey(*object, "AudioSource", "AudioSource");
+  CacheByKey(*object, kAudio, "AudioSource");
   object->SyncBounds();
   if (object->spriteRenderer) {
-    CacheByKey(*object, "Animator", "Animator");
+    CacheByKey(*object, kAnimator, "Animator");
   }
   // Every clone, cached or not, takes its texture and its new owner: a second
   // component of a cached kind must not keep the prefab's.
@@ -125,7 +126,7 @@ GameObject* Factory::Instantiate(const std::string& prefabName) {
     component->BindTextures(textureIds);
     component->SetOwnerObject(object);
   }
-  CacheByKey(*object, "EventHandler", "EventHandler");
+  CacheByKey(*object, kEvents, "EventHandler");
   Track(object);
   ++objectCounter;
   return object;
@@ -188,52 +189,67 @@ void CallOnDestroy(GameObject& object) {
 }
 }  // namespace
 
-void Factory::DestroyObject(GameObject* object) {
-  if (!object) return;
+void Factory::TakeOutOfPlay(GameObject* object) {
   if (GameTime.timeScale == 1.0f) CallOnDestroy(*object);
   if (contactCleaner_) contactCleaner_->ForgetObject(*object);
   object->ClearCachedPointers();
+  object->body.contactList = nullptr;
+  object->body.links.clear();
+  byUid_.erase(object->Uid());
+}
+
+void Factory::Free(GameObject* object) {
   if (deferFree_) {
-    object->body.contactList = nullptr;
-    object->body.links.clear();
-    Untrack(object);
     retired_.push_back(object);
     return;
   }
   for (auto& [id, behaviour] : object->behaviours) delete behaviour;
-  object->behaviours.clear();
   for (auto& [key, component] : object->components) delete component;
-  object->components.clear();
-  object->body.contactList = nullptr;
-  object->body.links.clear();
-  Untrack(object);
   delete object;
+}
+
+void Factory::DestroyObject(GameObject* object) {
+  if (!object || object->sweepMark != 0) return;  // a sweep has it already
+  TakeOutOfPlay(object);
+  auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
+  if (it != liveObjects.end()) liveObjects.erase(it);
+  ++generation;
+  Free(object);
 }
 
 void Factory::DestroyInactiveObjects(bool world) {
   if (world && contactCleaner_) contactCleaner_->ClearContacts();
-  // Every object inactive when the sweep starts is destroyed by it; objects
-  // an OnDestroy makes are kept for the next sweep.
-  std::vector<GameObject*> doomed;
+  // Every object inactive when the sweep starts is destroyed by it, in list
+  // order; objects an OnDestroy makes or ends are left for the next sweep.
+  // The list of the doomed is kept between sweeps: a frame's sweep allocates
+  // nothing, and a sweep started by an OnDestroy takes a list of its own.
+  std::vector<GameObject*> mine;
+  std::vector<GameObject*>& doomed = sweepDepth_ == 0 ? sweepScratch_ : mine;
+  doomed.clear();
   for (GameObject* object : liveObjects) {
-    if (object->m_IsActive == 0) doomed.push_back(object);
-  }
-  // Freed objects must not stay listed, so only a sweep that retires them
-  // (a scene load) compacts the list once at the end, on every way out.
-  struct Compact {
-    Factory& f;
-    ~Compact() {
-      f.batchUntrack_ = false;
-      if (f.untracked_.empty()) return;
-      f.liveObjects.erase(std::remove_if(f.liveObjects.begin(), f.liveObjects.end(),
-                                         [&](GameObject* o) { return f.untracked_.count(o) != 0; }),
-                          f.liveObjects.end());
-      f.untracked_.clear();
+    if (object->m_IsActive == 0 && object->sweepMark == 0) {
+      object->sweepMark = 1;  // a sweep that an OnDestroy starts leaves it to this one
+      doomed.push_back(object);
     }
-  } compact{*this};
-  batchUntrack_ = deferFree_;
-  for (GameObject* object : doomed) {
-    if (!untracked_.count(object)) DestroyObject(object);
+  }
+  if (!doomed.empty()) {
+    // Mark, then compact: an object out of play stays listed (inactive, its
+    // handle dead, nothing cached) until every OnDestroy has run, and then
+    // the list loses all of them in one pass, the survivors in their order.
+    // Nothing is freed before that, so the list never holds a freed object,
+    // also when an OnDestroy starts a sweep of its own (a scene load).
+    ++sweepDepth_;
+    for (GameObject* object : doomed) {
+      TakeOutOfPlay(object);
+      object->sweepMark = 2;
+    }
+    --sweepDepth_;
+    liveObjects.erase(std::remove_if(liveObjects.begin(), liveObjects.end(),
+                                     [](const GameObject* o) { return o->sweepMark == 2; }),
+                      liveObjects.end());
+    ++generation;
+    for (GameObject* object : doomed) Free(object);
+    doomed.clear();
   }
   if (world && contactCleaner_) contactCleaner_->EndSweep();
 }
@@ -251,7 +267,16 @@ void Factory::FreeRetiredObjects() {
 void Factory::DestroyAllObjects() {
   const float saved = GameTime.timeScale;
   GameTime.timeScale = 0.0f;  // process shut-down: no OnDestroy
-  while (!liveObjects.empty()) DestroyObject(liveObjects.back());
+  // From the back, each out of play before the list lets go of all at once.
+  std::vector<GameObject*> all;
+  all.swap(liveObjects);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if ((*it)->sweepMark == 0) TakeOutOfPlay(*it);
+  }
+  if (!all.empty()) ++generation;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if ((*it)->sweepMark == 0) Free(*it);
+  }
   GameTime.timeScale = saved;
   delayedSpawns.clear();
 }

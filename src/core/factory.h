@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/game_object.h"
@@ -134,13 +135,16 @@ class Factory {
  private:
   void Track(GameObject* object);
   void Untrack(GameObject* object);
-  std::map<uint64_t, GameObject*> byUid_;
+  // The sweep's steps for one object: everything DestroyObject does but
+  // leaving the live list and being freed.
+  void TakeOutOfPlay(GameObject* object);
+  void Free(GameObject* object);
+  std::unordered_map<uint64_t, GameObject*> byUid_;
   ContactCleaner* contactCleaner_ = nullptr;
   bool deferFree_ = false;
-  // A sweep that retires objects compacts the live list once at the end instead of per object.
-  bool batchUntrack_ = false;
-  std::set<GameObject*> untracked_;
   std::vector<GameObject*> retired_;  // owned, with their components and behaviours
+  std::vector<GameObject*> sweepScratch_;
+  int sweepDepth_ = 0;
   std::set<std::string> reportedMissingPrefabs_;
 };
 

@@ -1,11 +1,13 @@
 #include "core/format.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 std::string FormatDouble(double value, int significant) {
   if (std::isnan(value)) return "nan";
@@ -41,7 +43,41 @@ std::string FormatDouble(double value, int significant) {
 
 std::string FormatFloat(float value) { return FormatDouble(static_cast<double>(value), 6); }
 
+namespace {
+// True when the whole text is a plain decimal, [-+]?[0-9]*\.?[0-9]+ (what
+// the tokeniser's number items and the writers' values are): for such a text
+// strtof and from_chars agree, both rounding to the nearest float.
+bool PlainDecimal(const char* p, const char* end) {
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  bool digits = false, point = false;
+  for (; p != end; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = true;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits && !(point && end[-1] == '.');
+}
+}  // namespace
+
 bool ReadFloat(const std::string& text, float& out) {
+  // The common case without strtof's locale and its wider grammar (hex,
+  // exponents, "inf"); a value out of the float range, either way, and
+  // every other text take strtof's road below.
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (PlainDecimal(first, last)) {
+    const char* digits = *first == '+' ? first + 1 : first;
+    float v = 0.0f;
+    const std::from_chars_result r = std::from_chars(digits, last, v);
+    if (r.ec == std::errc() && r.ptr == last && std::isfinite(v)) {
+      out = v;
+      return true;
+    }
+  }
   const char* begin = text.c_str();
   char* end = nullptr;
   const float v = std::strtof(begin, &end);

@@ -100,6 +100,9 @@ class GameObject : public Component {
   std::string m_TagString;
   int32_t m_IsActive = 0;
   bool enabled = true;
+  // The Factory's sweep: 1 while the object waits for its turn, 2 once it is
+  // out of play, until the sweep takes it off the live list; never copied.
+  uint8_t sweepMark = 0;
 
   SpriteRenderer* spriteRenderer = nullptr;
   Collider2D* collider = nullptr;

@@ -4,6 +4,8 @@
 #include "core/format.h"
 #include "core/tokeniser.h"
 
+#include <vector>
+
 ReadContext& CurrentReadContext() {
   static ReadContext context;
   return context;
@@ -55,7 +57,17 @@ bool ParseFloatField(const std::string& value, float& out, const char* key) {
 }
 
 bool ParseNumberItem(const std::string& line, size_t index, float& out, const char* key) {
-  const auto items = ParseNumbers(line);
+  // A setter takes several items of one line ("m_Color" four, a position
+  // two): the line is tokenised once and its items kept for the next call.
+  thread_local std::string lastLine;
+  thread_local std::vector<std::string> lastItems;
+  thread_local bool haveLast = false;
+  if (!haveLast || line != lastLine) {
+    lastItems = ParseNumbers(line);
+    lastLine = line;
+    haveLast = true;
+  }
+  const std::vector<std::string>& items = lastItems;
   if (index >= items.size()) {
     ReportMalformed(std::string("\"") + key + "\" expects at least " + std::to_string(index + 1) +
                     " numbers, found " + std::to_string(items.size()));

@@ -156,6 +156,10 @@ bool OpenglSystem::Init(std::string& error) {
   frameBuffer = std::make_unique<FrameBuffer>(WindowConfig.clientWidth, WindowConfig.clientHeight);
   frameBuffer->shader = std::make_unique<Shader>("shaders/FBVertexShader.vs", "shaders/FBFragmentShader.fs");
   frameBuffer->Init();
+  // Without the batch program the frame draws each sprite on its own.
+  if (shaderPathOn && !spriteBatch.Init()) {
+    std::cout << "The sprite batch program did not build; sprites are drawn one by one" << std::endl;
+  }
   glReady_ = true;
   return true;
 }
@@ -167,6 +171,7 @@ void OpenglSystem::Shutdown() {
       glDeleteBuffers(1, &vertexBuffer);
       glDeleteBuffers(1, &elementBuffer);
       if (mainShader) glDeleteProgram(mainShader->program);
+      spriteBatch.Release();
     }
     if (frameBuffer) {
       if (frameBuffer->shader) glDeleteProgram(frameBuffer->shader->program);
@@ -330,26 +335,44 @@ void OpenglSystem::StepSprite(GameObject& object, bool worldPass) {
 void OpenglSystem::DrawWorld() {
   if (!shaderPathOn || !FactoryInstance) return;
   const std::vector<GameObject*> list = BuildDrawList(FactoryInstance->liveObjects);
+  const bool batch = Batching();
   for (GameObject* object : list) {
     if (object->m_IsActive) {
       StepSprite(*object, true);
       if (object->transform && object->transform->isUIObj) continue;  // the screen pass draws it
-      DrawSprite(*object, true);
+      if (batch) {
+        QueueSprite(*object, true);
+      } else {
+        DrawSprite(*object, true);
+      }
     }
-    if (object->particleSystem && GameTime.timeScale > 0.0f && hooks.particles) hooks.particles(*object);
-    if (object->spriteText && GameTime.timeScale > 0.0f && hooks.text) hooks.text(*object);
+    if (object->particleSystem && GameTime.timeScale > 0.0f && hooks.particles) {
+      FlushSprites();
+      hooks.particles(*object);
+    }
+    if (object->spriteText && GameTime.timeScale > 0.0f && hooks.text) {
+      FlushSprites();
+      hooks.text(*object);
+    }
   }
+  FlushSprites();
 }
 
 void OpenglSystem::DrawScreenSpace() {
   if (!shaderPathOn || !FactoryInstance) return;
   const std::vector<GameObject*> list = BuildDrawList(FactoryInstance->liveObjects);
+  const bool batch = Batching();
   for (GameObject* object : list) {
     if (object->transform && object->transform->isUIObj && object->spriteRenderer) {
       StepSprite(*object, false);
-      DrawSprite(*object, false);
+      if (batch) {
+        QueueSprite(*object, false);
+      } else {
+        DrawSprite(*object, false);
+      }
     }
     if (hooks.dialogueText && Is(object->m_Name, "Textbox")) {
+      FlushSprites();
       for (const char* tag : {"TEXTTRIGGER", "TIMEDTEXTTRIGGER"}) {
         for (GameObject* trigger : FindObjectsWithTag(tag)) {
           if (trigger->m_IsActive && trigger->spriteText) hooks.dialogueText(*trigger);
@@ -357,6 +380,7 @@ void OpenglSystem::DrawScreenSpace() {
       }
     }
   }
+  FlushSprites();
 }
 
 void OpenglSystem::SetCamera(bool world) {
@@ -419,6 +443,30 @@ void OpenglSystem::DrawSprite(const GameObject& object, bool world) {
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
+}
+
+void OpenglSystem::QueueSprite(const GameObject& object, bool world) {
+  if (!object.transform) return;
+  const Transform& t = *object.transform;
+  const SpriteRenderer& r = *object.spriteRenderer;
+  // The values DrawSprite sends as uniforms, worked out the same way.
+  const float half = CameraState.viewWidth / 2.0f;
+  if (world) {
+    spriteBatch.SetCamera(2.0f / CameraState.viewWidth, -CameraState.x / half, -CameraState.y / half);
+  } else {
+    spriteBatch.SetCamera(1.0f, 0.0f, 0.0f);
+  }
+  const float theta = t.angle * kPi / 180.0f;
+  SpritePlacement place;
+  place.scaleX = t.scale.x;
+  place.scaleY = t.scale.y;
+  // An unturned sprite (most of them) skips the two calls; cos and sin of
+  // +-0 are 1 and +-0.
+  place.cosine = theta == 0.0f ? 1.0f : std::cos(theta);
+  place.sine = theta == 0.0f ? theta : std::sin(theta);
+  place.translateX = world ? t.position.x / half : t.position.x;
+  place.translateY = world ? t.position.y / half : t.position.y;
+  spriteBatch.Add(r.textureId, quadVertices_.data(), place, r.colour);
 }
 
 void OpenglSystem::DrawLine(const LineSpec& line, const float colour[4]) {

@@ -25,6 +25,7 @@
 #include "core/vec2.h"
 #include "render/frame_buffer.h"
 #include "render/shader.h"
+#include "render/sprite_batch.h"
 
 class GameObject;
 
@@ -141,13 +142,23 @@ class OpenglSystem : public System {
   int floatsPerVertex = 9;
   bool debugDrawing = false;  // the editor's "Debug Drawing": outlines instead of sprites
   int editorSelection = -1;   // the editor's selected index in liveObjects, -1 for none
+  // Sprites that follow each other in a pass and share a texture are drawn
+  // together (SpriteBatch). False draws every sprite on its own with its own
+  // uniforms: the reference frame, whose pixels the batched one equals.
+  bool batchSprites = true;
   std::unique_ptr<FrameBuffer> frameBuffer;
   std::unique_ptr<Shader> mainShader;
+  SpriteBatch spriteBatch;
   unsigned int vertexArray = 0, vertexBuffer = 0, elementBuffer = 0;
   RenderHooks hooks;
 
  private:
   void DrawSprite(const GameObject& object, bool world);
+  // The batched frame's DrawSprite: the sprite joins the batch.
+  void QueueSprite(const GameObject& object, bool world);
+  bool Batching() const { return batchSprites && drawing_ && spriteBatch.Ready() && mainShader && mainShader->ok(); }
+  // Draws the queued sprites before anything else draws.
+  void FlushSprites() { spriteBatch.Flush(); }
   void DrawLine(const LineSpec& line, const float colour[4]);
   void StepSprite(GameObject& object, bool worldPass);
 
