@@ -158,6 +158,7 @@ void AIHunterHuntV2::RequestPath(AIIntel& intel) { path = FindPath(intel.Positio
 bool AIHunterHuntV2::Catch(AIIntel& intel) {
   StartClipOnce(*this, intel, 0);
   if (intel.ParamOrZero("DontKill") == 1.0f) {
+    holdingCatch = true;
     restart = false;
     return false;
   }
@@ -180,6 +181,7 @@ bool AIHunterHuntV2::Update(AIIntel& intel) {
     charging = false;
     followingPath = false;
     enemyContactOffset = 0.0f;
+    holdingCatch = false;
     restart = false;
     nextState = "AI_HUNT";
   }
@@ -194,7 +196,10 @@ bool AIHunterHuntV2::Update(AIIntel& intel) {
   }
   if (!followingPath) {
     const Vec2 p = PlayerPosition(intel);
-    StartClipOnce(*this, intel, 2);
+    // A catch that does not kill holds the player with its own clip: the
+    // hunt's clip comes back only once the player gets away.
+    if (holdingCatch && std::fabs(p.x - t->position.x) >= 0.1f) holdingCatch = false;
+    if (!holdingCatch) StartClipOnce(*this, intel, 2);
     intel.FaceDirection(t->position.x > p.x ? 1.0f : -1.0f);
     if (intel.IsLedgeAhead() || std::fabs(p.y - t->position.y) > verticalTolerance) {
       followingPath = true;

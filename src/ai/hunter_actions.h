@@ -95,6 +95,7 @@ class AIHunterHuntV2 : public AIAction {
   float verticalTolerance = 0.0f;   // largest height difference chased directly
   bool charging = false;
   float enemyContactOffset = 0.0f;  // the touching enemy's x minus own x; 0: none
+  bool holdingCatch = false;        // "DontKill": it holds the player it caught
 
  private:
   // The catch: clip 0, then the kill and the return home (or, with
