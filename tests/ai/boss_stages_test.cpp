@@ -38,12 +38,15 @@ class StagesAtScale : public Stages, public ::testing::WithParamInterface<float>
   int Scaled(int at1, int at01) const { return GetParam() == 1.0f ? at1 : at01; }
 };
 
-// The intro sinks 7 at 1.5 per second of game time and makes its end the
-// stage's home; without it the chase begins at once.
+// The intro sinks 7 at 1.5 per second of game time (the defaults; the
+// shipped stage sinks further and faster) and makes its end the stage's
+// home; without it the chase begins at once.
 TEST_P(StagesAtScale, TheSecondStageSinksSevenAndMakesThatItsHome) {
   Player(Vec2(-30, 0));
   GameObject* stage = Enemy("EnemyBossOneV2", Vec2(0, 10));
   AIIntel* intel = Intel(stage);
+  intel->SetParameter("IntroYExit", 7);
+  intel->SetParameter("IntroYDownSpeed", 1.5f);
   RunFrames(1);
   EXPECT_TRUE(intel->introPending);
   EXPECT_FLOAT_EQ(stage->transform->position.y, 10.0f - 1.5f * kFrameSeconds * GetParam());

@@ -94,8 +94,9 @@ Placed BreakableBlock(LevelKit& kit, float x, float y) {
 
 // The floor runs on to x = 80 and the exit door waits at x = 75. Walking into
 // the camera trigger at x = -4 glides the camera up to where the boss drops in
-// at (-10, 18) and sinks to (-10, 11); half a second into the hold the wall at
-// x = 0 breaks open, and the hold ends before the boss has sunk all the way. From then on the laser over the boss follows the player's
+// at (-10, 18) and sinks to (-10, 1), just over the player's head (its prefab
+// sinks 17 at 4 per second); half a second into the hold the wall at x = 0
+// breaks open, and the hold ends before the boss has sunk all the way. From then on the laser over the boss follows the player's
 // x: low walls to jump on the way slow the player down, and a checkpoint half
 // way makes the boss's home follow.
 MW_LEVEL("miniboss1.txt", 70, [](LevelKit& kit) {
@@ -248,7 +249,7 @@ MW_LEVEL("KindsArena.txt", 0, [](LevelKit& kit) {
     kit.Place(kind, x, kind == std::string("EnemyBoo") ? 1.0f : -3.0f);
     x += 10;
   }
-  kit.Place("EnemyBossOneV2", 30, 8);
+  kit.Place("EnemyBossOneV2", 30, 18);
   kit.Place("EnemyBossOneV3", 50, 4);
   kit.Place("EnemyBossOne", 70, 2);
   kit.Place("EnemyBossOneV4", 88, 2);
