@@ -114,7 +114,7 @@ TEST_F(BossRooms, TheLaserDroneFollowsItsMinibossFromFrameTwelveAndGoesWithIt) {
   Player(Vec2(-40, 0));
   GameObject* boss = Enemy("EnemyBossOneV2", Vec2(0, 10));
   GameObject* drone = Place("MinibossLazer", Vec2(5, 5));
-  GameObject* warning = Place("LazerBeam", Vec2(0.88f, 0.8f));
+  GameObject* warning = Place("LazerBeam", Vec2(0.88f, 0.46f));
   for (int frame = 1; frame <= 11; ++frame) {
     RunFrames(1);
     EXPECT_EQ(drone->transform->position, Vec2(5, 5)) << frame;

@@ -100,6 +100,7 @@ Placed BreakableBlock(LevelKit& kit, float x, float y) {
 // x: low walls to jump on the way slow the player down, and a checkpoint half
 // way makes the boss's home follow.
 MW_LEVEL("miniboss1.txt", 70, [](LevelKit& kit) {
+  kit.Place("Backdrop", 25, 2).Scale(112, 34).Line("SpriteRenderer", "frameX: 0.5");
   Existing("Floor").Scale(110, 1);
   MoveTo(Existing("Floor"), 25, -4);
   Existing("CamBound").Scale(110, 34);
@@ -122,34 +123,36 @@ MW_LEVEL("miniboss1.txt", 70, [](LevelKit& kit) {
 // --- the third stage ---------------------------------------------------------------------
 
 namespace {
-// Covers (top at y = 0) with a switch under each, and the gaps between them.
+// Covers (top at y = -1.3, 0.2 over the player's head) with a switch under
+// each, and the gaps between them.
 const float kCovers[] = {-14.0f, -7.0f, 0.0f, 7.0f, 14.0f};
 const float kGaps[] = {-10.5f, -3.5f, 3.5f, 10.5f};
 }  // namespace
 
-// The stage walks at y = 5 between the walls at x = -25 and 25 and kills a
+// The stage walks at y = 0.3 between the walls at x = -25 and 25 and kills a
 // player it stands over in the open; under a cover its ray meets terrain
 // first. Each switch is under a cover; the sprays on the covers shoot up at
 // the stage while they run. In the ball phase the balls drop through the four
 // gaps and rise again. The barrier before the exit opens once the stage is beaten.
 MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
+  kit.Place("Backdrop", 0, 2).Scale(62, 30).Line("SpriteRenderer", "frameX: 0.5");
   kit.Place("Floor", -25, 5).Scale(1, 18);
   kit.Place("Floor", 25, 5).Scale(1, 18);
   for (const float x : kCovers) {
-    kit.Place("Floor", x, -0.5f).Scale(3, 1);
+    kit.Place("Floor", x, -1.8f).Scale(3, 1);
     kit.Place("MinibossSwitch", x, -3);
-    kit.Place("WaterSpray", x, 0.1f);
+    kit.Place("WaterSpray", x, -1.2f);
   }
-  kit.Place("EnemyBossOneV3", 0, 5);
-  kit.Place("MinibossLazer", 0, 6.5f);
-  kit.Place("LazerBeam", 0.88f, 0.8f);
+  kit.Place("EnemyBossOneV3", 0, 0.3f);
+  kit.Place("MinibossLazer", 0, 1.8f);
+  kit.Place("LazerBeam", 0.88f, 0.46f);
   kit.Place("BossBarrier", 18, -1.5f);
   std::vector<Node> nodes;
   int id = 1;
   for (const float x : kGaps) {
-    nodes.push_back(Node{x, 8, id, {}});
+    nodes.push_back(Node{x, 2, id, {}});
     nodes.push_back(Node{x, -2.9f, id + 1, {id}});
-    kit.Place("MovingBall", x, 8)
+    kit.Place("MovingBall", x, 2)
         .Name("BALLONE")
         .Param("PlatformPathFollow", "Speed", 0)
         .Param("PlatformPathFollow", "NODE_ID_1", static_cast<float>(id))
@@ -163,17 +166,18 @@ MW_LEVEL("minibosslaserball.txt", 900, [](LevelKit&) { WritePathFile("minibossla
 
 // --- the boss with its head --------------------------------------------------------------
 
-// The boss hovers at y = 2 with its head in its socket. The spike bed in the
+// The boss hovers at y = 0.5 with its head in its socket. The spike bed in the
 // middle stands 0.6 over the floor, so a head coming down over its edge meets
 // the spikes before the floor: a player waiting right beside the bed brings
 // the boss over it, and steps away before the head drops. Breakable blocks
 // hang on either side, high enough to walk under. The barrier before the exit opens once the boss is
 // beaten, and the victory shows at the exit.
 MW_LEVEL("minibossArena.txt", 70, [](LevelKit& kit) {
+  kit.Place("Backdrop", 0, 2).Scale(62, 30).Line("SpriteRenderer", "frameX: 0.5");
   for (const float x : {-1.0f, 0.0f, 1.0f}) kit.Place("Spikes", x, -3.2f);
-  for (const float x : {-10.0f, -9.0f, 9.0f, 10.0f}) BreakableBlock(kit, x, -1);  // the player walks under them
-  kit.Place("EnemyBossOneV4", 0, 2);
-  kit.Place("AIBossOneBall", 0, 2);
+  for (const float x : {-10.0f, -9.0f, 9.0f, 10.0f}) BreakableBlock(kit, x, -1.6f);  // the player walks under them
+  kit.Place("EnemyBossOneV4", 0, 0.5f);
+  kit.Place("AIBossOneBall", 0, 0.5f);
   kit.Place("BossBarrier", 17, -1.5f);
   kit.Place("WinTrigger", 19, -2);
 });
@@ -193,7 +197,7 @@ MW_LEVEL("BossArena.txt", 0, [](LevelKit& kit) {
   kit.Place("Player", -28, -3);
   kit.Place("Blockade", -12, -1.5f);
   kit.Place("Blockade", 20, -1.5f);
-  kit.Place("BossTrigger", -4, -1.5f);
+  kit.Place("BossTrigger", -4, -3).Scale(2, 1);  // low, so the boss comes in at y = 1, in view
 });
 
 // --- the hunters' level ------------------------------------------------------------------
