@@ -83,6 +83,13 @@ void MoveTo(Placed placed, float x, float y) {
   placed->SyncBounds();
 }
 
+// The arenas' camera box ends just under the floor (y = -5), so the view
+// (11.25 high) sits over the fight instead of half under the floor.
+void CameraOverTheFloor() {
+  Existing("CamBound").Scale(60, 20);
+  MoveTo(Existing("CamBound"), 0, 5);
+}
+
 // A block the boss or the charger breaks for good.
 Placed BreakableBlock(LevelKit& kit, float x, float y) {
   return kit.Place("BreakingWall", x, y).Scale(1, 1).Param("BreakingBehaviour", "WillRespawn", 0);
@@ -103,8 +110,8 @@ MW_LEVEL("miniboss1.txt", 70, [](LevelKit& kit) {
   kit.Place("Backdrop", 25, 2).Scale(112, 34).Line("SpriteRenderer", "frameX: 0.5");
   Existing("Floor").Scale(110, 1);
   MoveTo(Existing("Floor"), 25, -4);
-  Existing("CamBound").Scale(110, 34);
-  MoveTo(Existing("CamBound"), 25, 2);
+  Existing("CamBound").Scale(110, 24);
+  MoveTo(Existing("CamBound"), 25, 7);  // bottom at y = -5, just under the floor
   MoveTo(Existing("Door", "minibosslaserball.txt"), 75, -2);
   // The checkpoint stands right of where the boss waits: a player coming back
   // to life behind it would run into its laser at once.
@@ -136,6 +143,7 @@ const float kGaps[] = {-10.5f, -3.5f, 3.5f, 10.5f};
 // gaps and rise again. The barrier before the exit opens once the stage is beaten.
 MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
   kit.Place("Backdrop", 0, 2).Scale(62, 30).Line("SpriteRenderer", "frameX: 0.5");
+  CameraOverTheFloor();
   kit.Place("Floor", -25, 5).Scale(1, 18);
   kit.Place("Floor", 25, 5).Scale(1, 18);
   for (const float x : kCovers) {
@@ -174,6 +182,7 @@ MW_LEVEL("minibosslaserball.txt", 900, [](LevelKit&) { WritePathFile("minibossla
 // beaten, and the victory shows at the exit.
 MW_LEVEL("minibossArena.txt", 70, [](LevelKit& kit) {
   kit.Place("Backdrop", 0, 2).Scale(62, 30).Line("SpriteRenderer", "frameX: 0.5");
+  CameraOverTheFloor();
   for (const float x : {-1.0f, 0.0f, 1.0f}) kit.Place("Spikes", x, -3.2f);
   for (const float x : {-10.0f, -9.0f, 9.0f, 10.0f}) BreakableBlock(kit, x, -1.6f);  // the player walks under them
   kit.Place("EnemyBossOneV4", 0, 0.5f);
@@ -188,16 +197,16 @@ MW_LEVEL("minibossArena.txt", 70, [](LevelKit& kit) {
 // handler's volume at x = -4: then both blockades close it and the boss drops
 // in 4 units above the volume.
 MW_LEVEL("BossArena.txt", 0, [](LevelKit& kit) {
-  kit.Place("Backdrop", 0, 0).Scale(64, 18).Line("SpriteRenderer", "frameX: 0.5");
+  kit.Place("Backdrop", 0, 5).Scale(64, 22).Line("SpriteRenderer", "frameX: 0.5");
   kit.Place("Floor", 0, -4).Scale(64, 1);
   kit.Place("Floor", -32.5f, 4).Scale(1, 16);
   kit.Place("Floor", 32.5f, 4).Scale(1, 16);
-  kit.Place("CamBound", 0, 0).Scale(64, 30);
+  kit.Place("CamBound", 0, 5).Scale(64, 20);  // bottom at y = -5, just under the floor
   kit.Place("CheckPoint", -26, -2.5f);
   kit.Place("Player", -28, -3);
   kit.Place("Blockade", -12, -1.5f);
   kit.Place("Blockade", 20, -1.5f);
-  kit.Place("BossTrigger", -4, -3).Scale(2, 1);  // low, so the boss comes in at y = 1, in view
+  kit.Place("BossTrigger", -4, -1.5f);
 });
 
 // --- the hunters' level ------------------------------------------------------------------
