@@ -136,9 +136,9 @@ const float kCovers[] = {-14.0f, -7.0f, 0.0f, 7.0f, 14.0f};
 const float kGaps[] = {-10.5f, -3.5f, 3.5f, 10.5f};
 }  // namespace
 
-// The stage walks at y = 0.3 between the walls at x = -25 and 25 and kills a
-// player it stands over in the open; under a cover its ray meets terrain
-// first. Each switch is under a cover; the sprays on the covers shoot up at
+// The stage walks at y = 1 (over the barrier's top at 0.5, so only the walls
+// turn it) between the walls at x = -25 and 25 and kills a player it stands
+// over in the open; under a cover its ray meets terrain first. Each switch is under a cover; the sprays on the covers shoot up at
 // the stage while they run. In the ball phase the balls drop through the four
 // gaps and rise again. The barrier before the exit opens once the stage is beaten.
 MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
@@ -151,16 +151,16 @@ MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
     kit.Place("MinibossSwitch", x, -3);
     kit.Place("WaterSpray", x, -1.2f);
   }
-  kit.Place("EnemyBossOneV3", 0, 0.3f);
-  kit.Place("MinibossLazer", 0, 1.8f);
+  kit.Place("EnemyBossOneV3", 0, 1);
+  kit.Place("MinibossLazer", 0, 2.5f);
   kit.Place("LazerBeam", 0.88f, 0.46f);
   kit.Place("BossBarrier", 18, -1.5f);
   std::vector<Node> nodes;
   int id = 1;
   for (const float x : kGaps) {
-    nodes.push_back(Node{x, 2, id, {}});
+    nodes.push_back(Node{x, 4, id, {}});
     nodes.push_back(Node{x, -2.9f, id + 1, {id}});
-    kit.Place("MovingBall", x, 2)
+    kit.Place("MovingBall", x, 4)
         .Name("BALLONE")
         .Param("PlatformPathFollow", "Speed", 0)
         .Param("PlatformPathFollow", "NODE_ID_1", static_cast<float>(id))
