@@ -3,6 +3,7 @@
 // third stage beaten by its five switches, the boss with the head beaten by
 // three spike landings, each barrier opening; and the arena of every kind run
 // for a thousand frames at both time scales without an error.
+#include <algorithm>
 #include <cmath>
 
 #include "ai/boss_one_ball.h"
@@ -162,6 +163,36 @@ TEST_F(BossScene, TheBossWithTheHeadIsBeatenByThreeSpikeLandings) {
   EXPECT_TRUE(exploded);
   EXPECT_EQ(CurrentSceneFile, "LevelWin.txt") << "the barrier opened and the door led on";
   EXPECT_FALSE(Logged("AIIntel")) << LogWindow::Instance().Text();
+}
+
+// Until the boss is beaten its barrier is the arena's end: a player running
+// at it with a double jump stays on the arena's side.
+TEST_F(BossScene, AClosedBarrierCannotBeJumpedOver) {
+  const struct {
+    const char* scene;
+    float barrierX;
+  } cases[] = {{"minibosslaserball.txt", 18.0f}, {"minibossArena.txt", 17.0f}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(StartIn(c.scene), 0) << c.scene;
+    GameObject* player = PlayerObject();
+    player->transform->position = Vec2(c.barrierX - 1.8f, -3.0f);
+    player->SyncBounds();
+    RunFrames(5);
+    Walk(1);
+    Jump();
+    RunFrames(20);
+    Jump();
+    float furthest = -100.0f, highest = -100.0f;
+    for (int n = 0; n < 120 && CurrentSceneFile == c.scene; ++n) {
+      RunFrames(1);
+      furthest = std::max(furthest, PlayerAt().x);
+      highest = std::max(highest, PlayerAt().y);
+    }
+    Walk(0);
+    EXPECT_EQ(CurrentSceneFile, c.scene);
+    EXPECT_GT(highest, 1.0f) << c.scene << ": the double jump went up";
+    EXPECT_LT(furthest, c.barrierX - 0.5f) << c.scene;
+  }
 }
 
 class KindsArena : public BossScene, public ::testing::WithParamInterface<float> {};

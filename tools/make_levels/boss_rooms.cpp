@@ -136,11 +136,12 @@ const float kCovers[] = {-14.0f, -7.0f, 0.0f, 7.0f, 14.0f};
 const float kGaps[] = {-10.5f, -3.5f, 3.5f, 10.5f};
 }  // namespace
 
-// The stage walks at y = 1 (over the barrier's top at 0.5, so only the walls
-// turn it) between the walls at x = -25 and 25 and kills a player it stands
-// over in the open; under a cover its ray meets terrain first. Each switch is under a cover; the sprays on the covers shoot up at
-// the stage while they run. In the ball phase the balls drop through the four
-// gaps and rise again. The barrier before the exit opens once the stage is beaten.
+// The stage walks at y = 1 between the wall at x = -25 and the barrier at
+// x = 18 (the room's right wall until the stage is beaten, then it opens to
+// the exit) and kills a player it stands over in the open; under a cover its
+// ray meets terrain first. Each switch is under a cover; the sprays on the
+// covers shoot up at the stage while they run. In the ball phase the balls
+// drop through the four gaps and rise again.
 MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
   kit.Place("Backdrop", 0, 2).Scale(62, 30).Line("SpriteRenderer", "frameX: 0.5");
   CameraOverTheFloor();
@@ -154,7 +155,7 @@ MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
   kit.Place("EnemyBossOneV3", 0, 1);
   kit.Place("MinibossLazer", 0, 2.5f);
   kit.Place("LazerBeam", 0.88f, 0.46f);
-  kit.Place("BossBarrier", 18, -1.5f);
+  kit.Place("BossBarrier", 18, 1.5f).Scale(1, 10);  // taller than a double jump reaches
   std::vector<Node> nodes;
   int id = 1;
   for (const float x : kGaps) {
@@ -187,7 +188,7 @@ MW_LEVEL("minibossArena.txt", 70, [](LevelKit& kit) {
   for (const float x : {-10.0f, -9.0f, 9.0f, 10.0f}) BreakableBlock(kit, x, -1.6f);  // the player walks under them
   kit.Place("EnemyBossOneV4", 0, 0.5f);
   kit.Place("AIBossOneBall", 0, 0.5f);
-  kit.Place("BossBarrier", 17, -1.5f);
+  kit.Place("BossBarrier", 17, 1.5f).Scale(1, 10);  // taller than a double jump reaches
   kit.Place("WinTrigger", 19, -2);
 });
 
@@ -204,8 +205,8 @@ MW_LEVEL("BossArena.txt", 0, [](LevelKit& kit) {
   kit.Place("CamBound", 0, 5).Scale(64, 20);  // bottom at y = -5, just under the floor
   kit.Place("CheckPoint", -26, -2.5f);
   kit.Place("Player", -28, -3);
-  kit.Place("Blockade", -12, -1.5f);
-  kit.Place("Blockade", 20, -1.5f);
+  kit.Place("Blockade", -12, 1.5f).Scale(1, 10);  // taller than a double jump reaches
+  kit.Place("Blockade", 20, 1.5f).Scale(1, 10);
   kit.Place("BossTrigger", -4, -1.5f);
 });
 
