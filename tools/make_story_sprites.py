@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the sprites of the story around the levels and writes them as PNG into
 Sprites/: the dialogue box and its button hint, the talking zone's glow, the
-two pages of the end screen, and the arena boss's stand-ins.
+two pages of the end screen.
 
 Standard library only. Run from anywhere: python3 tools/make_story_sprites.py
   Textbox.png      480 x 64   the shared dialogue box; near white, so the
@@ -12,10 +12,7 @@ Standard library only. Run from anywhere: python3 tools/make_story_sprites.py
   TextZone.png     32 x 96    the soft column of light that marks a talking zone
   Monologue.png    480 x 270  the end screen's first page, the closing words
   EndPage.png      480 x 270  the end screen's second page
-  BossStandIn.png  64 x 64    stands in for the arena boss until it is drawn
-  LazerStandIn.png 32 x 32    stands in for the laser miniboss
 """
-import math
 import os
 import sys
 
@@ -120,43 +117,10 @@ def end_page():
     return w, h, img
 
 
-def boss_stand_in():
-    w = h = 64
-    img = blank(w, h)
-    for y in range(h):
-        for x in range(w):
-            d = math.hypot(x - 31.5, y - 33.5)
-            if d <= 26:
-                shade = 1.0 - d / 40.0
-                img[y][x] = (clamp(170 * shade), clamp(60 * shade), clamp(70 * shade), 255)
-    # Two eyes and a crown of horns.
-    for ex in (22, 38):
-        rect(img, ex, 26, ex + 5, 31, (255, 220, 120, 255))
-    for hx in (16, 28, 40):
-        for y in range(4, 12):
-            half = (y - 4) // 2
-            rect(img, hx + 4 - half, y, hx + 5 + half, y + 1, (200, 190, 210, 255))
-    return w, h, img
-
-
-def lazer_stand_in():
-    w = h = 32
-    img = blank(w, h)
-    for y in range(h):
-        for x in range(w):
-            d = math.hypot(x - 15.5, y - 15.5)
-            if d <= 13:
-                glow = 1.0 - d / 14.0
-                img[y][x] = (clamp(120 + 135 * glow), clamp(40 + 60 * glow), clamp(200 * glow + 40), 255)
-    rect(img, 13, 13, 19, 19, (255, 255, 255, 255))
-    return w, h, img
-
-
 def main():
     os.makedirs(ROOT, exist_ok=True)
     for name, make in (("Textbox.png", textbox), ("TextButton.png", text_button), ("TextZone.png", text_zone),
-                       ("Monologue.png", monologue), ("EndPage.png", end_page),
-                       ("BossStandIn.png", boss_stand_in), ("LazerStandIn.png", lazer_stand_in)):
+                       ("Monologue.png", monologue), ("EndPage.png", end_page)):
         w, h, img = make()
         assert len(img) == h and all(len(row) == w for row in img), name
         write_png(os.path.join(ROOT, name), w, h, img)

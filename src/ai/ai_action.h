@@ -82,18 +82,3 @@ class AIAction {
   static constexpr const char* kClassName = #Name;                  \
   const char* ClassName() const override { return kClassName; }     \
   Name* Clone() const override { return new Name(*this); }
-
-// An action whose own class comes with the later enemy kinds (the path
-// hunters, the special movers, the boss stages). It holds the class name and
-// the values its set-up gives and runs the base timer meanwhile.
-class AIPlannedAction : public AIAction {
- public:
-  AIPlannedAction(const std::string& className, const std::string& animationName, int soundIndex, float elapsed,
-                  float duration, const std::string& nextState, bool restart, const std::string& responseName)
-      : AIAction(animationName, soundIndex, elapsed, duration, nextState, restart, responseName),
-        className(className) {}
-  const char* ClassName() const override { return className.c_str(); }
-  AIPlannedAction* Clone() const override { return new AIPlannedAction(*this); }
-
-  std::string className;
-};

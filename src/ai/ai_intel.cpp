@@ -257,5 +257,14 @@ void InstallAIIntelDamage() {
   calls.takeDamage = [](GameObject& object, int32_t amount) {
     if (AIIntel* intel = object.GetComponent<AIIntel>()) intel->TakeDamage(amount);
   };
+  calls.setHealth = [](GameObject& object, int32_t health) {
+    if (AIIntel* intel = object.GetComponent<AIIntel>()) intel->hitPoints = health;
+  };
+  calls.state = [](const GameObject& object, std::string& name) {
+    const AIIntel* intel = object.GetComponent<AIIntel>();
+    if (!intel) return false;
+    name = intel->currentState;
+    return true;
+  };
   InstallEnemyDamage(calls);
 }

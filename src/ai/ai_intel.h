@@ -143,6 +143,6 @@ class AIIntel : public MonoBehaviour {
   std::set<std::string> reported_;
 };
 
-// Hands gameplay (the fire hit box) the enemy's hit points and TakeDamage;
-// the start-up calls it once.
+// Hands gameplay (the fire hit box, the boss-room scripts) the enemy's hit
+// points, TakeDamage and the current state's name; the start-up calls it once.
 void InstallAIIntelDamage();

@@ -5,7 +5,11 @@
 
 #include "ai/attack_methods.h"
 #include "ai/basic_actions.h"
+#include "ai/boss_one_actions.h"
+#include "ai/boss_stage_actions.h"
 #include "ai/hazard_actions.h"
+#include "ai/hunter_actions.h"
+#include "ai/mover_actions.h"
 
 // Each set-up makes one state's action with its values: animation, clip,
 // elapsed (0), duration, next state, restart flag and hit response, then the
@@ -16,12 +20,6 @@ namespace {
 template <typename Action, typename... Args>
 AIStateEntry Make(const std::string& state, Args&&... args) {
   return {state, std::make_shared<Action>(std::forward<Args>(args)...)};
-}
-
-// A state of a class that comes with the later kinds: its values, the base timer.
-AIStateEntry Planned(const std::string& state, const char* className, const char* animation, int sound, float start,
-                     float duration, const char* next, bool restart, const char* response) {
-  return Make<AIPlannedAction>(state, className, animation, sound, start, duration, next, restart, response);
 }
 
 }  // namespace
@@ -95,7 +93,8 @@ AIStateEntry SetUpAIStaticLaserSpawnerIdle(const std::string& state, int sound) 
 // --- the hunters -------------------------------------------------------------------------
 
 AIStateEntry SetUpHunterV2Hunt(const std::string& state, int sound) {
-  return Planned(state, "AIHunterHuntV2", "AIHunterMove", sound, 0.0f, 1.0f, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIHunterHuntV2>(state, "AIHunterMove", sound, 0.0f, 1.0f, "AI_IDLE", true, "DefaultResponse", 4.0f, 8.0f,
+                              4.0f, 5.0f);
 }
 AIStateEntry SetUpHunterV2Hurt(const std::string& state, const std::string& animation, int sound) {
   return Make<AIHurt>(state, animation, sound, 0.0f, 1.0f, "AI_HUNT", true, "WhileHurt");
@@ -108,67 +107,69 @@ AIStateEntry SetUpHunterV2Attack(const std::string& state, int sound, float star
                         "BasicRangeAttack", "AITurretProjectileHitBox");
 }
 AIStateEntry SetUpHunterHunt(const std::string& state, int sound) {
-  return Planned(state, "AIHunterHunt", "AIHunterMove", sound, 0.0f, 6.0f, "AI_HUNT", true, "DefaultResponse");
+  return Make<AIHunterHunt>(state, "AIHunterMove", sound, 0.0f, 6.0f, "AI_HUNT", true, "DefaultResponse");
 }
 AIStateEntry SetUpHunterPathfind(const std::string& state, int sound, float start, float duration) {
-  return Planned(state, "AIPathFollow", "AIHunterMove", sound, start, duration, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIPathFollow>(state, "AIHunterMove", sound, start, duration, "AI_IDLE", true, "DefaultResponse", 1.0f);
 }
 
 // --- the special movers and the boss stages ----------------------------------------------
 
 AIStateEntry SetUpBossOneV2Idle(const std::string& state, int sound, float start, float duration) {
-  return Planned(state, "AIBossOneV2Follow", "AINewBoss", sound, start, duration, "AI_ATTACK", true, "Invulnerable");
+  return Make<AIBossOneV2Follow>(state, "AINewBoss", sound, start, duration, "AI_ATTACK", true, "Invulnerable");
 }
 AIStateEntry SetUpBossOneV2Attack(const std::string& state, int sound, float start, float duration) {
-  return Planned(state, "AIBossOneV2Slam", "AINewBoss", sound, start, duration, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIBossOneV2Slam>(state, "AINewBoss", sound, start, duration, "AI_IDLE", true, "DefaultResponse");
 }
 AIStateEntry SetUpBossOneV2Death(const std::string& state, int sound) {
   return Make<AIDeath>(state, "AINewBoss", sound, 0.0f, 1.0f, "AI_DEATH", false, "Invulnerable");
 }
 AIStateEntry SetUpBossOneV2Hunt(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneV2Follow", "AINewBoss", sound, 0.0f, 1.0f, "AI_ATTACK", true, "Invulnerable");
+  return Make<AIBossOneV2Follow>(state, "AINewBoss", sound, 0.0f, 1.0f, "AI_ATTACK", true, "Invulnerable");
 }
 AIStateEntry SetUpBossOneV2Prepare(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneV2Slam", "AINewBoss", sound, 0.0f, 1.0f, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIBossOneV2Slam>(state, "AINewBoss", sound, 0.0f, 1.0f, "AI_IDLE", true, "DefaultResponse");
 }
 AIStateEntry SetUpBooIdle(const std::string& state, int sound) {
-  return Planned(state, "AIBoo", "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIBoo>(state, "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
 }
 AIStateEntry SetUpJuggernautIdle(const std::string& state, int sound) {
-  return Planned(state, "AIJuggernaut", "AIMeleeIdle", sound, 0.0f, 0.0f, "AI_IDLE", true, "Invulnerable");
+  return Make<AIJuggernaut>(state, "AIMeleeIdle", sound, 0.0f, 0.0f, "AI_IDLE", true, "Invulnerable");
 }
 AIStateEntry SetUpGoombaIdle(const std::string& state, int sound) {
-  return Planned(state, "AIGoombaMove", "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIGoombaMove>(state, "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
 }
 AIStateEntry SetUpGoombaAttack(const std::string& state, int sound) {
-  return Planned(state, "AIGoombaLoadAttack", "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
+  return Make<AIGoombaLoadAttack>(state, "AIRangerMove", sound, 0.0f, 0.0f, "AI_IDLE", true, "DefaultResponse");
 }
 AIStateEntry SetUpBossOneV3Idle(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneV3", "AINewBoss", sound, 0.0f, 0.0f, "AI_IDLE", true, "Invulnerable");
+  return Make<AIBossOneV3>(state, "AINewBoss", sound, 0.0f, 0.0f, "AI_IDLE", true, "Invulnerable");
 }
 AIStateEntry SetUpBossOneV3Death(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneV3Death", "AINewBoss", sound, 0.0f, 1.0f, "AI_DEATH", false, "Invulnerable");
+  return Make<AIBossOneV3Death>(state, "AINewBoss", sound, 0.0f, 1.0f, "AI_DEATH", false, "Invulnerable");
 }
 AIStateEntry SetUpBossOneHunt(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneHunt", "AINewBoss", sound, 0.0f, 3.5f, "AI_PREPARE", true, "Invulnerable");
+  return Make<AIBossOneHunt>(state, "AINewBoss", sound, 0.0f, 3.5f, "AI_PREPARE", true, "Invulnerable");
 }
 AIStateEntry SetUpBossOnePrepare(const std::string& state, int sound) {
-  return Planned(state, "AIBossOnePrepare", "AINewBoss", sound, 0.0f, 2.0f, "", true, "Invulnerable");
+  return Make<AIBossOnePrepare>(state, "AINewBoss", sound, 0.0f, 2.0f, "", true, "Invulnerable");
 }
 AIStateEntry SetUpBossOneReposition(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneReposition", "AINewBoss", sound, 0.0f, 20.0f, "AI_HUNT", true, "WhileAttack");
+  return Make<AIBossOneReposition>(state, "AINewBoss", sound, 0.0f, 20.0f, "AI_HUNT", true, "WhileAttack");
 }
 AIStateEntry SetUpBossOneAttackSlam(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneSlam", "AINewBoss", sound, 0.0f, 2.0f, "AI_REPOSITION", true, "WhileAttack");
+  return Make<AIBossOneSlam>(state, "AINewBoss", sound, 0.0f, 2.0f, "AI_REPOSITION", true, "WhileAttack");
 }
 AIStateEntry SetUpBossOneAttackLaser(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneLaser", "AINewBoss", sound, 0.0f, 1.0f, "AI_HUNT", true, "Invulnerable");
+  return Make<AIBossOneLaser>(state, "AINewBoss", sound, 0.0f, 1.0f, "AI_HUNT", true, "Invulnerable", "BasicRangeAttack",
+                              "AiBossOneLaserHitBox", 4);
 }
 AIStateEntry SetUpBossOneAttackBombDrop(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneBombDrop", "AINewBoss", sound, 0.0f, 3.0f, "AI_HUNT", true, "Invulnerable");
+  return Make<AIBossOneBombDrop>(state, "AINewBoss", sound, 0.0f, 3.0f, "AI_HUNT", true, "Invulnerable",
+                                 "BasicRangeAttack", "AiBossOneBombDropHitBox");
 }
 AIStateEntry SetUpBossOneV4Hurt(const std::string& state, int sound) {
-  return Planned(state, "AIBossOneHurt", "AINewBoss", sound, 0.0f, 2.0f, "", true, "Invulnerable");
+  return Make<AIBossOneHurt>(state, "AINewBoss", sound, 0.0f, 2.0f, "", true, "Invulnerable");
 }
 
 // --- the kinds ---------------------------------------------------------------------------

@@ -19,3 +19,14 @@ bool DamageEnemy(GameObject& object, int32_t amount) {
   Installed().takeDamage(object, amount);
   return true;
 }
+
+bool SetEnemyHealth(GameObject& object, int32_t health) {
+  int32_t current = 0;
+  if (!Installed().setHealth || !EnemyHealth(object, current)) return false;
+  Installed().setHealth(object, health);
+  return true;
+}
+
+bool EnemyStateName(const GameObject& object, std::string& name) {
+  return Installed().state && Installed().state(object, name);
+}

@@ -1,12 +1,14 @@
-// Enemy damage as gameplay sees it. Enemies live in the AI layer, which sits
+// Enemies as gameplay sees them. Enemies live in the AI layer, which sits
 // above gameplay, so gameplay cannot name their behaviour; the AI layer
-// installs these two calls at start-up instead. Until it does (or for an
-// object that is no enemy) nothing has enemy health and nothing is hurt.
+// installs these calls at start-up instead. Until it does (or for an object
+// that is no enemy) nothing has enemy health or a state and nothing is hurt.
 //
-// Calls: whatever the AI layer installed. Called by: the fire hit box.
+// Calls: whatever the AI layer installed. Called by: the fire hit box, the
+// boss-room scripts.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class GameObject;
 
@@ -15,6 +17,10 @@ struct EnemyDamageCalls {
   bool (*health)(const GameObject& object, int32_t& health) = nullptr;
   // Takes `amount` whole health points off the object's enemy.
   void (*takeDamage)(GameObject& object, int32_t amount) = nullptr;
+  // Writes the enemy's health as it stands, without the damage rules.
+  void (*setHealth)(GameObject& object, int32_t health) = nullptr;
+  // The name of the enemy's current state; false when it is no enemy.
+  bool (*state)(const GameObject& object, std::string& name) = nullptr;
 };
 
 void InstallEnemyDamage(const EnemyDamageCalls& calls);
@@ -22,3 +28,7 @@ void InstallEnemyDamage(const EnemyDamageCalls& calls);
 bool EnemyHealth(const GameObject& object, int32_t& health);
 // False when the object has no enemy to hurt.
 bool DamageEnemy(GameObject& object, int32_t amount);
+// Sets the enemy's health directly (no death, no pop-up); false for no enemy.
+bool SetEnemyHealth(GameObject& object, int32_t health);
+// False when the object has no enemy state.
+bool EnemyStateName(const GameObject& object, std::string& name);

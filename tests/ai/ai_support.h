@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ai/ai_intel.h"
+#include "audio/audio_source.h"
+#include "audio/sound_system.h"
 #include "core/factory.h"
 #include "core/game_object.h"
 #include "core/handle.h"
@@ -113,9 +115,30 @@ class EnemyGame : public testing_support::GameFixture {
     return -1;
   }
 
+  // Gives the object clips of its own with the volumes (i + 1) / 64, so the
+  // clip a voice plays is told by its volume (ClipsStarted).
+  static void MarkClips(GameObject* o) {
+    std::vector<std::shared_ptr<AudioClip>> own;
+    for (size_t i = 0; i < o->audioSource->clips.size(); ++i) {
+      own.push_back(std::make_shared<AudioClip>(*o->audioSource->clips[i]));
+      own.back()->volume = static_cast<float>(i + 1) / 64.0f;
+    }
+    o->audioSource->clips = own;
+  }
+  // The clip the object started since the last call, or -1.
+  int ClipStarted(GameObject* o) {
+    const audio::VoiceHandle voice = o->audioSource->lastEffectChannel;
+    if (voice.IsNull() || voice == heard_[o->Uid()]) return -1;
+    heard_[o->Uid()] = voice;
+    float volume = 0.0f;
+    if (!SoundSystemInstance->Mixer().GetVolume(voice, volume)) return -2;
+    return static_cast<int>(volume * 64.0f + 0.5f) - 1;
+  }
+
   GameObject* hero = nullptr;
   PlayerController* controller = nullptr;
   PlayerHealth* health = nullptr;
+  std::map<uint64_t, audio::VoiceHandle> heard_;
 };
 
 // The same at a time scale of the test's parameter (1 or 0.1).

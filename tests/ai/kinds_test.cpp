@@ -5,7 +5,10 @@
 
 #include "ai/attack_methods.h"
 #include "ai/basic_actions.h"
+#include "ai/boss_one_actions.h"
+#include "ai/hunter_actions.h"
 #include "ai_support.h"
+#include "particles/particle_system.h"
 #include "audio/audio_source.h"
 #include "render/animator.h"
 
@@ -67,6 +70,24 @@ TEST_F(EnemyGame, EveryKindsStatesStartAsTheirSetUpsGiveThem) {
   EXPECT_EQ(swing.animationName, "AIMeleeAttack");
   EXPECT_EQ(swing.duration, 0.0f);
 
+  // The class values the new set-ups give, carried by an enemy's copy.
+  std::unique_ptr<AIIntel> charger(Prototype("EnemyHunterV2").Clone());
+  const auto& charge = dynamic_cast<const AIHunterHuntV2&>(*charger->states.at("AI_HUNT"));
+  EXPECT_EQ(charge.approachSpeed, 4.0f);
+  EXPECT_EQ(charge.chargeSpeed, 8.0f);
+  EXPECT_EQ(charge.chargeDistance, 4.0f);
+  EXPECT_EQ(charge.verticalTolerance, 5.0f);
+  std::unique_ptr<AIIntel> hunter(Prototype("EnemyHunter").Clone());
+  EXPECT_EQ(dynamic_cast<const AIPathFollow&>(*hunter->states.at("AI_PATHFIND")).walkSpeed, 1.0f);
+  std::unique_ptr<AIIntel> boss(Prototype("EnemyBossOne").Clone());
+  const auto& volley = dynamic_cast<const AIBossOneLaser&>(*boss->states.at("AI_ATTACK_LASER"));
+  EXPECT_EQ(volley.repeatCount, 4);
+  EXPECT_EQ(volley.hitBoxPrefab, "AiBossOneLaserHitBox");
+  EXPECT_EQ(dynamic_cast<const AIBossOneBombDrop&>(*boss->states.at("AI_ATTACK_BOMBDROP")).hitBoxPrefab,
+            "AiBossOneBombDropHitBox");
+  EXPECT_EQ(boss->states.at("AI_ATTACK_SLAM")->nextState, "AI_REPOSITION");
+  EXPECT_EQ(boss->states.at("AI_PREPARE")->nextState, "");
+
   // Parameters come from the states that register them, with their defaults.
   const struct {
     const char* kind;
@@ -81,6 +102,25 @@ TEST_F(EnemyGame, EveryKindsStatesStartAsTheirSetUpsGiveThem) {
       {"EnemyRepeatableSpike",
        {{"StartMoveMaxTimer", 0}, {"WhileMoveMaxTimer", 0}, {"EndMoveMaxTimer", 0}, {"frontSpeed", 0},
         {"backSpeed", 0}, {"VectorDirX", 0}, {"VectorDirY", 0}, {"OffSetTimer", 0}}},
+      // Both states' parameters on one enemy, the first to register a name setting it.
+      {"EnemyGoomba",
+       {{"MaxTime", 2}, {"AfterAttackTime", 2}, {"SpreadSpeed", 2}, {"startOffsetTime", 0},
+        {"StartSpeedLeftRight", -3}, {"AllowLedgeFall", 1}, {"walldetectionrange", 1}, {"timerafterdischarge", 1}}},
+      {"EnemyHunterV2", {{"DontKill", 0}, {"EnableExitToMove", 1}, {"FlipScaleX", 0}}},
+      {"EnemyHunter", {{"EnableExitToMove", 1}, {"FlipScaleX", 0}}},
+      {"EnemyBoo", {{"ProximityStart", 8}, {"Speed", 3}}},
+      {"EnemyJuggernaut",
+       {{"HorizontalWallDetect", 1}, {"HorizontalPlayerDetect", 8}, {"ChargeTime", 1}, {"MoveDirection", -1},
+        {"Speed", 5}, {"MoreDangerous", 0}}},
+      {"EnemyBossOne", {{"Speed", 3}, {"Health", 3}, {"MaxDistance", 20}, {"SlamTime", 1}, {"SlamChargeTimer", 2}}},
+      {"EnemyBossOneV4", {{"Speed", 3}, {"Health", 3}, {"MaxDistance", 20}, {"SlamTime", 1}, {"SlamChargeTimer", 2}}},
+      {"EnemyBossOneV3",
+       {{"Speed", 3}, {"BallSpeed", 5}, {"BallWeaponTime", 5}, {"Health", 5}, {"MaxDistance", 16},
+        {"WallSideLengthDetect", 3}, {"RepetitionCount", 2}, {"Ballfirst?", 0}}},
+      {"EnemyBossOneV2",
+       {{"Speed", 3}, {"Health", 3}, {"WallStopRange", 1.5f}, {"FollowForever", 0}, {"SingleSideMove", 0},
+        {"SingleSideDir", 1}, {"MaxDistance", 8}, {"YOffset", 1}, {"ExtraTileDestroyCount", 1}, {"IntroBool", 1},
+        {"IntroYExit", 7}, {"IntroYDownSpeed", 1.5f}, {"MultiplierSpeed", 0.001f}}},
   };
   for (const auto& r : registered) {
     std::map<std::string, float> expected = r.parameters;
@@ -89,12 +129,35 @@ TEST_F(EnemyGame, EveryKindsStatesStartAsTheirSetUpsGiveThem) {
 }
 
 // The shipped enemies: tag "ENEMY", layer 8, a body, a clip for every state's
-// sound and (but for the turret, which plays none) every state's animation.
+// sound and for the clips the states start themselves, every state's
+// animation (the turret plays none) and those the states switch to, and the
+// emitters (with the generators and updater) their states drive.
 TEST_F(EnemyGame, TheShippedEnemyPrefabsHoldWhatTheirStatesName) {
-  for (const char* kind : {"EnemyRanger", "EnemyMeleeBasic", "EnemyTurret", "EnemyTeleporterHunter",
-                           "EnemyRepeatableSpike", "EnemyAIStaticLaserSpawner"}) {
-    SCOPED_TRACE(kind);
-    GameObject* enemy = Place(kind, Vec2(0, 0));
+  const struct {
+    const char* kind;
+    int clips;                              // clips the states start beyond their sounds: up to this index
+    std::vector<const char*> animations;    // set by the states while they run
+    int emitters;                           // "ParticleEmitter0" .. this one
+  } kinds[] = {
+      {"EnemyRanger", 0, {}, -1},
+      {"EnemyMeleeBasic", 0, {}, -1},
+      {"EnemyTurret", 0, {}, -1},
+      {"EnemyRepeatableSpike", 0, {}, -1},
+      {"EnemyAIStaticLaserSpawner", 0, {}, -1},
+      {"EnemyTeleporterHunter", 0, {}, -1},
+      {"EnemyHunter", 0, {}, -1},
+      {"EnemyHunterV2", 2, {}, -1},
+      {"EnemyBoo", 0, {}, -1},
+      {"EnemyGoomba", 0, {"AIRangerHunt", "AIRangerStun"}, 4},
+      {"EnemyJuggernaut", 5, {"AIMeleeIdle", "AIMeleeAttack"}, 3},
+      {"EnemyBossOne", 10, {"AINewBoss"}, 3},
+      {"EnemyBossOneV4", 10, {"AINewBoss"}, 3},
+      {"EnemyBossOneV3", 0, {"AINewBoss"}, 3},
+      {"EnemyBossOneV2", 0, {}, -1},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    GameObject* enemy = Place(k.kind, Vec2(0, 0));
     EXPECT_EQ(enemy->m_TagString, "ENEMY");
     EXPECT_EQ(enemy->m_Layer, 8);
     EXPECT_NE(enemy->rigidBody, nullptr);
@@ -103,16 +166,35 @@ TEST_F(EnemyGame, TheShippedEnemyPrefabsHoldWhatTheirStatesName) {
     ASSERT_NE(enemy->animator, nullptr);
     const AIIntel* intel = Intel(enemy);
     ASSERT_NE(intel, nullptr);
+    EXPECT_LT(k.clips, static_cast<int>(enemy->audioSource->clips.size()));
     for (const auto& [state, action] : intel->states) {
       EXPECT_LT(static_cast<size_t>(action->soundIndex), enemy->audioSource->clips.size()) << state;
-      if (std::string(kind) != "EnemyTurret") EXPECT_TRUE(enemy->animator->animations.count(action->animationName)) << state;
+      if (std::string(k.kind) != "EnemyTurret") EXPECT_TRUE(enemy->animator->animations.count(action->animationName)) << state;
+    }
+    for (const char* animation : k.animations) EXPECT_TRUE(enemy->animator->animations.count(animation)) << animation;
+    for (int e = 0; e <= k.emitters; ++e) {
+      ASSERT_NE(enemy->particleSystem, nullptr);
+      EXPECT_TRUE(enemy->particleSystem->FindEmitter("ParticleEmitter" + std::to_string(e))) << e;
     }
   }
+  GameObject* goomba = Named("EnemyGoomba")[0];
+  EXPECT_TRUE(goomba->particleSystem->FindGenerator("ParticleEmitter4", "RoundPosGen"));
+  EXPECT_TRUE(goomba->particleSystem->FindGenerator("ParticleEmitter4", "BasicTimeGen"));
+  EXPECT_TRUE(Named("EnemyJuggernaut")[0]->particleSystem->FindUpdater("AttractorUpdater"));
+  GameObject* head = Place("AIBossOneBall", Vec2(0, 0));
+  EXPECT_EQ(head->gameObjectName, "AIBossOneBall");
+  EXPECT_TRUE(head->animator->animations.count("AIBOSSHEAD2"));
   EXPECT_TRUE(FactoryInstance->animations.at("AIMeleeAttack") != nullptr);
+  // Every prefab the enemy states make.
   for (const char* prefab : {"VFXENEMYDEATH", "AStarNode", "AiBasicMeleeHitBox", "AiRangeTerrainHitBox",
-                             "AITurretProjectileHitBox", "AiStaticLaserSpawnerHitBox"}) {
+                             "AITurretProjectileHitBox", "AiStaticLaserSpawnerHitBox", "JugShield",
+                             "ProjectileSpawnerBossMulti", "BossLaserSpawnerAllDir1", "BossLaserSpawnerAllDir2",
+                             "BossLaserSpawnerSingleCCW", "BossLaserSpawnerSingleCW", "WARNINGLIGHT", "VFXBossCharge",
+                             "SmokeVFX", "BossExploderController1", "AiBossOneLaserHitBox", "AiBossOneBombDropHitBox",
+                             "VFXPROJECTILEHIT", "WinPopUp", "EnemyBossOne", "MinibossLazer"}) {
     EXPECT_TRUE(FactoryInstance->GetPrefab(prefab)) << prefab;
   }
+  EXPECT_TRUE(FactoryInstance->GetPrefab("VFXBossCharge")->root != nullptr);
   EXPECT_EQ(LogWindow::Instance().Text(), "");
 }
 

@@ -146,7 +146,8 @@ TEST_F(EnemyGame, ForcedSwitchesAndDamageFollowTheHitPointsAndTheKindsStates) {
   EXPECT_EQ(Intel(spike)->hitPoints, -3);
   EXPECT_EQ(Intel(spike)->currentState, "AI_IDLE");
 
-  bossIntel->TakeDamage(4);
+  EXPECT_EQ(bossIntel->hitPoints, 3);  // the slam's start made "Health" its hit points
+  bossIntel->TakeDamage(2);
   EXPECT_TRUE(Named("WinPopUp").empty());
   bossIntel->TakeDamage(1);
   bossIntel->TakeDamage(1);

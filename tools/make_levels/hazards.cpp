@@ -1,7 +1,7 @@
-// Hazards and explosions placed in the shipped levels: a turning laser, a saw
-// blade and a spiked ball the difficulty adjusters ease, the chain of
-// explosions of the miniboss arena, the traps of "Level10.txt", and the
-// hazards' test arena.
+// Hazards placed in the shipped levels: a turning laser, a saw blade and a
+// spiked ball the difficulty adjusters ease, the traps of "Level10.txt", and
+// the hazards' test arena. (The miniboss arena's explosions come with its
+// boss's death.)
 #include "level_kit.h"
 
 // The saw blade runs along the floor and the ball drops onto it and rises,
@@ -22,10 +22,6 @@ MW_LEVEL("Level7.txt", 30, [](LevelKit& kit) {
       .Param("ALaserDanger", "Rotating", 1)
       .Param("ALaserDanger", "RotateSpeed", 0.5f)
       .Param("ALaserDanger", "ToggleOnOffMaxTimer", 2);
-});
-
-MW_LEVEL("minibossArena.txt", 30, [](LevelKit& kit) {
-  kit.Place("BossExploderController1", 0, 2);
 });
 
 // Traps: a piston over the way, a flame trap that fires on its own and one

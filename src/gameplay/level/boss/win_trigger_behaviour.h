@@ -1,6 +1,18 @@
-// WinTriggerBehaviour: kept as its settings until its behaviour is built.
+// WinTriggerBehaviour: a trigger volume that shows the "WinPopUp" each time
+// the player walks in (every entry makes another).
+//
+// Calls: the Factory. Called by: the contacts.
 #pragma once
 
 #include "core/mono_behaviour.h"
 
-MW_PARAMETER_BEHAVIOUR(WinTriggerBehaviour)
+class WinTriggerBehaviour : public MonoBehaviour {
+  MW_BEHAVIOUR(WinTriggerBehaviour)
+
+ public:
+  WinTriggerBehaviour() : MonoBehaviour("MonoBehaviour") {}
+  void OnTriggerEnter(GameObject* other) override;
+
+ private:
+  bool reportedPrefab_ = false;
+};
