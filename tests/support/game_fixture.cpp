@@ -21,11 +21,14 @@ DataCopy::DataCopy() {
   if (!made) throw std::runtime_error("cannot make a temporary folder");
   root_ = made;
   const fs::path source = MARROWIN_SOURCE_DIR;
-  for (const char* entry : {"config.txt", "PrefabHotbar_Data.txt", "Resources", "Sprites", "shaders", "dialogue", "DDA"}) {
+  for (const char* entry : {"config.txt", "PrefabHotbar_Data.txt", "Resources", "Sprites", "shaders", "dialogue"}) {
     const fs::path from = source / entry;
     if (!fs::exists(from)) continue;
     fs::copy(from, fs::path(root_) / entry, fs::copy_options::recursive);
   }
+  // The difficulty logs start empty: what local runs of the game wrote into
+  // the checkout's folder is not shipped data, and it would change averages.
+  fs::create_directories(fs::path(root_) / "DDA");
 }
 
 DataCopy::~DataCopy() {
