@@ -63,11 +63,12 @@ TEST_P(Playthrough, TheScriptFinishesTheLevel) {
 
 std::vector<Case> Cases() {
   std::vector<Case> cases;
-  for (const std::string& scene : {"Main_Menu.txt", "Level0.txt", "Level1v2.txt", "Level3v2.txt", "Level5.txt", "Level6.txt"}) {
+  for (const std::string& scene : {"Main_Menu.txt", "Level0.txt", "Level1v2.txt", "Level3v2.txt", "Level5.txt", "Level6.txt",
+                                   "Level7.txt", "Level19.txt", "Level20.txt", "Level8.txt", "Level9.txt", "Level10.txt"}) {
     cases.push_back({scene, Device::Keys});
   }
   // Three levels also by pad alone.
-  for (const std::string& scene : {"Level1v2.txt", "Level3v2.txt", "Level5.txt"}) cases.push_back({scene, Device::Pad});
+  for (const std::string& scene : {"Level1v2.txt", "Level3v2.txt", "Level20.txt"}) cases.push_back({scene, Device::Pad});
   return cases;
 }
 

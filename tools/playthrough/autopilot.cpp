@@ -44,6 +44,16 @@ Vec2 View::At(const std::string& name, int nth) const {
 
 bool View::Fading() const { return manager && (manager->transitioning || manager->goOn || manager->transitionRequest); }
 
+Predicate RisingAbove(const std::string& name, float y, int nth) {
+  auto last = std::make_shared<float>(1e9f);
+  return [name, y, nth, last](const View& v) {
+    const float now = v.At(name, nth).y;
+    const bool rising = *last != 1e9f && now > *last;
+    *last = now;
+    return rising && now > y;
+  };
+}
+
 Route& Route::Add(Step step) {
   steps.push_back(std::move(step));
   return *this;
@@ -142,11 +152,14 @@ Route& Route::JumpOver(const std::string& name, int nth, float nearEnd, float tu
 }
 
 Route& Route::Land(int h) {
+  // Done on the ground after being seen in the air, or after a few frames on
+  // the ground (a step before it may already have landed).
   auto airborne = std::make_shared<bool>(false);
-  return Add([h, airborne](const View& v, Hold& hold) {
+  auto frames = std::make_shared<int>(0);
+  return Add([h, airborne, frames](const View& v, Hold& hold) {
     hold.h = h;
     if (!v.grounded) *airborne = true;
-    return *airborne && v.grounded;
+    return v.grounded && (*airborne || ++*frames > 4);
   });
 }
 

@@ -52,6 +52,10 @@ using Predicate = std::function<bool(const View&)>;
 // for this frame, and the next step begins on the next frame).
 using Step = std::function<bool(const View&, Hold&)>;
 
+// True while the named object (the n-th of the name) rises and stands above
+// `y`; it is watched from the first frame the predicate is asked.
+Predicate RisingAbove(const std::string& name, float y, int nth = 0);
+
 class Route {
  public:
   Route& Add(Step step);
@@ -80,7 +84,8 @@ class Route {
   // while it is at least `turnClear` short of its near end (`nearEnd`), so it
   // never turns under the player.
   Route& JumpOver(const std::string& name, int nth, float nearEnd, float turnClear = 2.0f, int h = 1);
-  // Holds `h` until the player stands on something again.
+  // Holds `h` until the player stands on something again (or has stood a
+  // few frames already).
   Route& Land(int h = 0);
   // Until the dash charges and the time-slow meter are full, no skill runs
   // and the player stands: a level ends in this state, so the next one

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -106,6 +107,13 @@ std::string Describe(const View& v, size_t step) {
   if (v.skills) out << " charges " << v.skills->charges;
   if (v.slow) out << " meter " << v.slow->meter << (v.slow->slowMotionActive ? " slow" : "");
   out << " deaths " << Deaths();
+  // Objects to watch as well: RECORD_WATCH="SawBlade,Piston" (each of the name).
+  if (const char* watch = std::getenv("RECORD_WATCH")) {
+    std::stringstream names(watch);
+    for (std::string name; std::getline(names, name, ',');) {
+      for (int n = 0; n < 4 && v.Find(name, n); ++n) out << " " << name << n << " (" << v.At(name, n).x << ", " << v.At(name, n).y << ")";
+    }
+  }
   return out.str();
 }
 
