@@ -13,7 +13,6 @@ layout::Frame Level0Frame() {
   f.left = -10.2f, f.right = 10.2f;
   f.entranceX = -9.2f, f.exitX = 9.2f;
   f.backdrop = "Backdrop.png";
-  f.backdropRepeatX = 1, f.backdropRepeatY = 2;
   return f;
 }
 

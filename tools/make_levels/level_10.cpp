@@ -12,7 +12,6 @@ layout::Frame Level10Frame() {
   f.left = -24, f.right = 62;
   f.exitX = 60;
   f.backdrop = "BackdropForge.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   f.terrainTint = {0.85f, 0.7f, 0.65f};
   return f;
 }

@@ -15,7 +15,6 @@ layout::Frame Level19Frame() {
   f.left = -30, f.right = 30, f.bottom = -8, f.top = 10;
   f.entranceX = -28, f.exitX = 28;
   f.backdrop = "BackdropKeep.png";
-  f.backdropRepeatX = 5, f.backdropRepeatY = 2;
   f.rooms = true;
   return f;
 }

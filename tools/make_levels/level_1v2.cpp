@@ -14,7 +14,6 @@ layout::Frame Level1Frame() {
   f.entranceX = -22, f.entranceFloor = 0;
   f.exitX = 54, f.exitFloor = -3.5f;
   f.backdrop = "BackdropHalls.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   return f;
 }
 

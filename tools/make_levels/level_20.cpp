@@ -15,7 +15,6 @@ layout::Frame Level20Frame() {
   f.left = -24, f.right = 62;
   f.exitX = 60;
   f.backdrop = "BackdropClock.png";
-  f.backdropRepeatX = 5, f.backdropRepeatY = 2;
   f.terrainTint = {0.8f, 0.9f, 0.9f};
   return f;
 }

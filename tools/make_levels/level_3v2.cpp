@@ -13,7 +13,6 @@ layout::Frame Level3Frame() {
   f.left = -24, f.right = 62;
   f.exitX = 60;
   f.backdrop = "BackdropGallery.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   return f;
 }
 

@@ -13,7 +13,6 @@ layout::Frame Level5Frame() {
   f.left = -24, f.right = 70;
   f.exitX = 68;
   f.backdrop = "BackdropWorks.png";
-  f.backdropRepeatX = 7, f.backdropRepeatY = 2;
   f.terrainTint = {0.9f, 0.8f, 0.7f};
   return f;
 }

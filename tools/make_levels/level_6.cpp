@@ -13,7 +13,6 @@ layout::Frame Level6Frame() {
   f.left = -24, f.right = 62;
   f.exitX = 60, f.exitFloor = -7.5f;
   f.backdrop = "BackdropMine.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   f.backdropTint = {1.0f, 0.85f, 0.75f};
   f.terrainTint = {0.85f, 0.75f, 0.65f};
   return f;

@@ -13,7 +13,6 @@ layout::Frame Level7Frame() {
   f.left = -24, f.right = 56;
   f.exitX = 54;
   f.backdrop = "BackdropMine.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   f.backdropTint = {0.8f, 0.8f, 0.95f};
   f.terrainTint = {0.75f, 0.7f, 0.7f};
   return f;

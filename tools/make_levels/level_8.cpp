@@ -13,7 +13,6 @@ layout::Frame Level8Frame() {
   f.left = -24, f.right = 64;
   f.exitX = 62;
   f.backdrop = "BackdropWorks.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   f.backdropTint = {0.8f, 0.9f, 1.0f};
   f.terrainTint = {0.8f, 0.85f, 0.9f};
   return f;

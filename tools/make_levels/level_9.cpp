@@ -14,7 +14,6 @@ layout::Frame Level9Frame() {
   f.left = -24, f.right = 58;
   f.exitX = 56;
   f.backdrop = "BackdropShaft.png";
-  f.backdropRepeatX = 6, f.backdropRepeatY = 2;
   f.backdropTint = {0.8f, 1.0f, 0.85f};
   return f;
 }

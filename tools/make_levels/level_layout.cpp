@@ -1,6 +1,7 @@
 #include "level_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -55,9 +56,10 @@ void Base(LevelKit& kit, const std::string& scene, const Frame& f) {
   const float cx = (f.left + f.right) / 2, cy = (f.bottom + f.top) / 2;
   // The backdrop reaches a little past the region, so a camera shake never
   // shows the black behind it.
+  const float repeatX = std::max(1.0f, std::round((width + 8) / ((height + 8) / f.backdropRepeatY * 16.0f / 9.0f)));
   kit.Place("Backdrop", cx, cy)
       .Scale(width + 8, height + 8)
-      .Line("SpriteRenderer", "frameX: " + Number(1.0f / f.backdropRepeatX))
+      .Line("SpriteRenderer", "frameX: " + Number(1.0f / repeatX))
       .Line("SpriteRenderer", "frameY: " + Number(1.0f / f.backdropRepeatY))
       .Line("SpriteRenderer", "m_Sprite: {fileID: 0, guid: " + f.backdrop + ", type: 0}")
       .Line("SpriteRenderer", Colour(f.backdropTint));

@@ -36,7 +36,9 @@ struct Frame {
   float exitX = 21, exitFloor = -3.5f;
   std::string backdrop = "Backdrop.png";
   Tint backdropTint, terrainTint;
-  float backdropRepeatX = 2, backdropRepeatY = 1;  // how often the backdrop image repeats
+  // How often the backdrop image repeats up the region; across, it repeats
+  // as often as keeps the image's own shape (16:9).
+  float backdropRepeatY = 2;
   bool rooms = false;  // the room camera's level: no camera region
 };
 
