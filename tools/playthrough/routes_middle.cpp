@@ -132,3 +132,10 @@ MW_ROUTE("Level10.txt", [](Route& r) {
   r.Until([](const View& v) { return v.Find("AITurretProjectileHitBox") != nullptr; }).Wait(40);
   r.RunTo(48.0f).Settle().ToExit();
 });
+
+// Over the dip of the island's brute, under the caster, over the brutes' pit
+// by its pillar.
+MW_ROUTE("Level11.txt", [](Route& r) {
+  r.Arrived().JumpAt(3.4f).Land(1).JumpAt(9.4f).Land(1).JumpAt(16.4f).Land(1);
+  r.JumpAt(40.6f).Land(1).JumpAt(46.6f).Land(1).RunTo(55.0f).Settle().ToExit();
+});
