@@ -35,3 +35,10 @@ MW_ROUTE("Level13.txt", [](Route& r) {
   AfterOne(r, "AITurretProjectileHitBox").JumpAt(34.6f).Land(1).RunTo(45.0f);
   AfterOne(r, "AiStaticLaserSpawnerHitBox").RunTo(56.0f).Settle().ToExit();
 });
+
+// Through the start pad (the ball follows), over the hurdle, the pit, up and
+// down the raised run, over the second pit, through the end pad.
+MW_ROUTE("Level16.txt", [](Route& r) {
+  r.Arrived().JumpAt(3.0f).Land(1).JumpAt(15.4f).Land(1).JumpAt(25.0f).Land(1).RunTo(33.0f).Land(1);
+  r.JumpAt(39.4f).Land(1).RunTo(57.0f).Settle().ToExit();
+});
