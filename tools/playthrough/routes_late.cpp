@@ -2,8 +2,11 @@
 // gatehouse, and the levels after them.
 #include "autopilot.h"
 #include "core/game_object.h"
+#include "gameplay/level/hazards/laser_hazard.h"
 #include "gameplay/level/scene_manager.h"
+#include "gameplay/player/time_slow.h"
 
+using playthrough::RisingAbove;
 using playthrough::Route;
 using playthrough::View;
 
@@ -16,6 +19,28 @@ Route& AfterOne(Route& r, const std::string& name) {
   return r.Until([name](const View& v) { return v.Find(name) != nullptr; }).Until([name](const View& v) {
     return v.Find(name) == nullptr;
   });
+}
+
+bool Slowed(const View& v) { return v.slow && v.slow->slowMotionActive; }
+bool NotSlowed(const View& v) { return !Slowed(v); }
+
+bool LaserOn(const View& v) {
+  const auto* laser = GetComponentOf<ALaserDanger>(v.Find("LaserEmitter"));
+  return laser && laser->on;
+}
+
+// True while the n-th blade rises through [low, high].
+playthrough::Predicate BladeRising(int nth, float low, float high) {
+  auto rising = RisingAbove("SawBlade", low, nth);
+  return [rising, nth, high](const View& v) { return rising(v) && v.At("SawBlade", nth).y <= high; };
+}
+
+// Slows the world as the n-th blade (and its fellows) leaves the floor, then
+// runs under them to x while they are high, and stands until the world runs
+// at its own pace again.
+Route& UnderBlades(Route& r, int nth, float x) {
+  r.Settle().Until(BladeRising(nth, -2.5f, -1.6f)).Press("Skill");
+  return r.Until(RisingAbove("SawBlade", -1.3f, nth)).RunTo(x).Until(NotSlowed);
 }
 
 }  // namespace
@@ -41,4 +66,14 @@ MW_ROUTE("Level13.txt", [](Route& r) {
 MW_ROUTE("Level16.txt", [](Route& r) {
   r.Arrived().JumpAt(3.0f).Land(1).JumpAt(15.4f).Land(1).JumpAt(25.0f).Land(1).RunTo(33.0f).Land(1);
   r.JumpAt(39.4f).Land(1).RunTo(57.0f).Settle().ToExit();
+});
+
+// Under the first blades in slowed time, over the pit, through the curtain
+// in slowed time, under the second blades the same way.
+MW_ROUTE("slowmo2.txt", [](Route& r) {
+  r.Arrived().RunTo(3.8f);
+  UnderBlades(r, 0, 14.8f).JumpAt(23.4f).Land(1).RunTo(33.0f).Settle();
+  r.Until(LaserOn).Until([](const View& v) { return !LaserOn(v); }).Press("Skill").RunTo(42.0f).Until(NotSlowed);
+  r.RunTo(48.8f);
+  UnderBlades(r, 2, 59.8f).RunTo(64.0f).Settle().ToExit();
 });
