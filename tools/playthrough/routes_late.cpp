@@ -77,3 +77,11 @@ MW_ROUTE("slowmo2.txt", [](Route& r) {
   r.RunTo(48.8f);
   UnderBlades(r, 2, 59.8f).RunTo(64.0f).Settle().ToExit();
 });
+
+// Over the caster, under the planks, up them a double jump at a time, into the
+// upper hall and over its brute's dip.
+MW_ROUTE("Level14.txt", [](Route& r) {
+  r.Arrived().JumpAt(0.4f).Land(1).RunTo(15.6f).Wait(15);
+  for (int i = 0; i < 5; ++i) r.Jump(0).Until([](const View& v) { return v.vel.y < 2.0f; }).Jump(0).Land(0).Wait(5);
+  r.Jump(1).Until([](const View& v) { return v.vel.y < 2.0f; }, 1).Jump(1).Land(1).JumpAt(30.4f).Land(1).RunTo(39.0f).Settle().ToExit();
+});
