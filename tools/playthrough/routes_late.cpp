@@ -85,3 +85,11 @@ MW_ROUTE("Level14.txt", [](Route& r) {
   for (int i = 0; i < 5; ++i) r.Jump(0).Until([](const View& v) { return v.vel.y < 2.0f; }).Jump(0).Land(0).Wait(5);
   r.Jump(1).Until([](const View& v) { return v.vel.y < 2.0f; }, 1).Jump(1).Land(1).JumpAt(30.4f).Land(1).RunTo(39.0f).Settle().ToExit();
 });
+
+// Over the spikes and the brute's dip, over the turret after a shot, under
+// the arch once the beam is gone, past the sentry and under the caster.
+MW_ROUTE("Level15.txt", [](Route& r) {
+  r.Arrived().DoubleJumpAt(0.0f).Land(1).JumpAt(11.4f).Land(1).RunTo(23.0f);
+  AfterOne(r, "AITurretProjectileHitBox").JumpAt(26.6f).Land(1).RunTo(37.0f);
+  AfterOne(r, "AiStaticLaserSpawnerHitBox").RunTo(66.0f).Settle().ToExit();
+});
