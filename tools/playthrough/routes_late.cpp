@@ -29,17 +29,17 @@ bool LaserOn(const View& v) {
   return laser && laser->on;
 }
 
-// True while the n-th blade rises through [low, high].
-playthrough::Predicate BladeRising(int nth, float low, float high) {
-  auto rising = RisingAbove("SawBlade", low, nth);
-  return [rising, nth, high](const View& v) { return rising(v) && v.At("SawBlade", nth).y <= high; };
+// True while the n-th object of the name rises through [low, high].
+playthrough::Predicate RisingThrough(const std::string& name, int nth, float low, float high) {
+  auto rising = RisingAbove(name, low, nth);
+  return [rising, name, nth, high](const View& v) { return rising(v) && v.At(name, nth).y <= high; };
 }
 
 // Slows the world as the n-th blade (and its fellows) leaves the floor, then
 // runs under them to x while they are high, and stands until the world runs
 // at its own pace again.
 Route& UnderBlades(Route& r, int nth, float x) {
-  r.Settle().Until(BladeRising(nth, -2.5f, -1.6f)).Press("Skill");
+  r.Settle().Until(RisingThrough("SawBlade", nth, -2.5f, -1.6f)).Press("Skill");
   return r.Until(RisingAbove("SawBlade", -1.3f, nth)).RunTo(x).Until(NotSlowed);
 }
 
@@ -92,4 +92,12 @@ MW_ROUTE("Level15.txt", [](Route& r) {
   r.Arrived().DoubleJumpAt(0.0f).Land(1).JumpAt(11.4f).Land(1).RunTo(23.0f);
   AfterOne(r, "AITurretProjectileHitBox").JumpAt(26.6f).Land(1).RunTo(37.0f);
   AfterOne(r, "AiStaticLaserSpawnerHitBox").RunTo(66.0f).Settle().ToExit();
+});
+
+// Plank to plank before they give way, under the piston while it rises,
+// over the brute's dip, past the signpost.
+MW_ROUTE("Level17.txt", [](Route& r) {
+  r.Arrived().JumpAt(-6.5f).Land(1).JumpAt(-0.3f).Land(1).JumpAt(5.7f).Land(1).JumpAt(11.7f).Land(1);
+  r.JumpAt(17.5f).Land(1).RunTo(29.4f).Until(RisingThrough("Piston", 0, -0.4f, 0.6f)).RunTo(36.0f);
+  r.JumpAt(45.4f).Land(1).RunTo(64.0f).Settle().ToExit();
 });
