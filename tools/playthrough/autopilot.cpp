@@ -177,9 +177,11 @@ Route& Route::Arrived() {
 }
 
 Route& Route::ToExit(int h) {
-  // Never done: the recorder stops once the next scene is loaded.
-  return Add([h](const View& v, Hold& hold) {
-    hold.h = v.Fading() ? 0 : h;
+  // Never done: the recorder stops once the next scene is loaded. It holds
+  // on through the fade (the door has locked the input by then), so a replay
+  // that comes to the door a little later still walks into it.
+  return Add([h](const View&, Hold& hold) {
+    hold.h = h;
     return false;
   });
 }
