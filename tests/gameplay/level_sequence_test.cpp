@@ -251,8 +251,10 @@ TEST_F(LevelSequence, TheDoorsWalkAllTwentyThreeLevelsInOrder) {
       EXPECT_EQ(CurrentSceneFile, "Level20.txt");
     }
     slowUnlocked = slowNow;
-    EXPECT_LT(std::abs(PlayerObject()->transform->position.x - (DoorTagged("In")->transform->position.x + 1.0f)),
-              0.6f);
+    // By the entrance, or on the lift that takes the player down from it.
+    GameObject* lift = FindByGameObjectName("LiftMover") ? FindWithTag("LiftBase") : nullptr;
+    const float standX = lift ? lift->transform->position.x : DoorTagged("In")->transform->position.x + 1.0f;
+    EXPECT_LT(std::abs(PlayerObject()->transform->position.x - standX), 0.6f);
   }
   EXPECT_EQ(visited, levels);
   RunFrames(5);

@@ -460,7 +460,8 @@ TEST_F(PlayerGame, TheLevelWalkDiesAndRespawnsInEveryLevel) {
     EXPECT_EQ(FindObjectsByName("PlayerHealth").size(), 1u);
     GameObject* checkpoint = FindWithTag("CheckPoint");
     ASSERT_NE(checkpoint, nullptr);
-    Teleport(Vec2(checkpoint->transform->position.x + 6.0f, -3.0f));
+    // On the checkpoint's own floor (it stands 1 over it, the player 0.5).
+    Teleport(checkpoint->transform->position - Vec2(0.0f, 0.5f));
     RunFrames(1);
     for (int hit = 0; hit < 3; ++hit) {
       if (hit > 0) RunFrames(FramesUntil(1.0f, false));  // the window of the hit before

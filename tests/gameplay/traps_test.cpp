@@ -348,8 +348,8 @@ TEST_F(TrapGame, Level5BladeAndBallMoveAndHurt) {
     ballMin = std::min(ballMin, ball->transform->position.y);
     ballMax = std::max(ballMax, ball->transform->position.y);
   }
-  EXPECT_LT(sawMin, -3.5f);
-  EXPECT_GT(sawMax, 5.5f);
+  EXPECT_LT(sawMin, -7.5f);  // the first blade's route runs from -8 to 2
+  EXPECT_GT(sawMax, 1.5f);
   EXPECT_LT(ballMin, -2.0f);
   EXPECT_GT(ballMax, 2.5f);
   DdaCounters = DdaCountersRecord{};

@@ -1,5 +1,5 @@
 // An OnDestroy that throws, in the real program on the shipped "Level6.txt"
-// with its three respawning platforms (two breakable, one timed): without a "ChunksSpawn"
+// with its respawning platforms (breakable and timed ones): without a "ChunksSpawn"
 // prefab each platform's OnDestroy queues its respawn and then throws. The
 // store must report it once per object and go on with its state whole, in an
 // immediate scene load and in the per-frame sweep (the sanitizers watch the
@@ -27,7 +27,8 @@ class ThrowingOnDestroy : public testing_support::GameFixture {
   void SetUp() override {
     ASSERT_EQ(std::remove(data.Path("Resources/Prefabs/ChunksSpawn.PREFAB").c_str()), 0);
     ASSERT_EQ(StartIn("Level6.txt"), 0);
-    ASSERT_EQ(Platforms(), 3);
+    count = Platforms();
+    ASSERT_GE(count, 3);
     LogWindow::Instance().Clear();
   }
   static std::vector<GameObject*> PlatformObjects() {
@@ -38,6 +39,7 @@ class ThrowingOnDestroy : public testing_support::GameFixture {
     return out;
   }
   static int Platforms() { return static_cast<int>(PlatformObjects().size()); }
+  int count = 0;  // the level's platforms
   static int Reports() {
     const std::string& log = LogWindow::Instance().Text();
     const std::string what = "Platform\" failed (BreakablePlatformBehaviour: ";
@@ -56,7 +58,7 @@ class ThrowingOnDestroy : public testing_support::GameFixture {
 };
 
 // "Fire1" skips to the next level: the load runs inside the level sequence's
-// update, destroys the three platforms at time scale 1 and must leave the
+// update, destroys the platforms at time scale 1 and must leave the
 // store listing only live objects.
 TEST_F(ThrowingOnDestroy, ImmediateLoadGoesOnAndReportsEachObjectOnce) {
   Platform().PressAt(Platform().Frame(), 'J');
@@ -64,12 +66,12 @@ TEST_F(ThrowingOnDestroy, ImmediateLoadGoesOnAndReportsEachObjectOnce) {
   ASSERT_EQ(RunFrames(fade + 5), fade + 5);
   EXPECT_EQ(CurrentSceneFile, "Level7.txt");
   EXPECT_EQ(Platforms(), 0);
-  EXPECT_EQ(Reports(), 3) << LogWindow::Instance().Text();
+  EXPECT_EQ(Reports(), count) << LogWindow::Instance().Text();
   ExpectStoreWhole();
   EXPECT_EQ(FindObjectsByName("Player").size(), 1u);
   EXPECT_TRUE(FactoryInstance->delayedSpawns.empty());  // the level left takes its respawns along
   EXPECT_EQ(RunFrames(30), 30);
-  EXPECT_EQ(Reports(), 3);
+  EXPECT_EQ(Reports(), count);
 }
 
 // A platform ended in play: the sweep destroys it once, its one respawn comes
@@ -78,14 +80,14 @@ TEST_F(ThrowingOnDestroy, ImmediateLoadGoesOnAndReportsEachObjectOnce) {
 TEST_F(ThrowingOnDestroy, SweepDestroysOnceThenRunsTheSpawnsAndTheSwitch) {
   PlatformObjects()[0]->m_IsActive = 0;
   ASSERT_EQ(RunFrames(1), 1);
-  EXPECT_EQ(Platforms(), 2);
+  EXPECT_EQ(Platforms(), count - 1);
   EXPECT_EQ(Reports(), 1);
   EXPECT_EQ(FactoryInstance->delayedSpawns.size(), 1u);
   ASSERT_EQ(RunFrames(10), 10);
   EXPECT_EQ(Reports(), 1);
   EXPECT_EQ(FactoryInstance->delayedSpawns.size(), 1u);  // no retry queues another
   ASSERT_EQ(RunFrames(FramesUntilAbove(3.0f)), FramesUntilAbove(3.0f));
-  EXPECT_EQ(Platforms(), 3);
+  EXPECT_EQ(Platforms(), count);
   EXPECT_TRUE(FactoryInstance->delayedSpawns.empty());
   ExpectStoreWhole();
 

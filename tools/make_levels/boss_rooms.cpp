@@ -9,9 +9,6 @@
 //                            breakable blocks; a barrier holds the exit
 //   "BossArena.txt"          the first stage's room: hidden blockades shut it
 //                            and the boss drops in when the player walks in
-//   "Level11.txt"            the path hunters, with a pillar their path climbs
-//   "Level12.txt"            the special movers: a ghost, a ring walker and the
-//                            shielded charger with a breakable block in its lane
 //   "KindsArena.txt"         one enemy of every kind, for the tests
 // Floors' tops are at y = -3.5 throughout. Path files are written from each
 // scene's AStarNode objects by the game's own path writer.
@@ -208,39 +205,6 @@ MW_LEVEL("BossArena.txt", 0, [](LevelKit& kit) {
   kit.Place("Blockade", -12, 1.5f).Scale(1, 10);  // taller than a double jump reaches
   kit.Place("Blockade", 20, 1.5f).Scale(1, 10);
   kit.Place("BossTrigger", -4, -1.5f);
-});
-
-// --- the hunters' level ------------------------------------------------------------------
-
-// A pillar (top at y = -1.5) stands between the player and the hunters; the
-// path hunter climbs over it by the nodes when it cannot walk straight, and
-// the charger runs along the floor beyond.
-MW_LEVEL("Level11.txt", 70, [](LevelKit& kit) {
-  kit.Place("Floor", -4, -2.5f).Scale(1, 2);
-  kit.Place("Floor", 8, 0.5f).Scale(4, 1);  // a ledge, top at y = 1
-  kit.Place("EnemyHunter", 4, -3);
-  kit.Place("EnemyHunterV2", 14, -3);
-  PlaceNodes(kit, Chain({{-18, -2.5f}, {-12, -2.5f}, {-6, -2.5f}, {-5.5f, -0.5f}, {-4, 0}, {-2.5f, -0.5f},
-                         {-2, -2.5f}, {2, -2.5f}, {6, 2}, {10, 2}, {12, -2.5f}, {18, -2.5f}},
-                        1));
-});
-
-MW_LEVEL("Level11.txt", 900, [](LevelKit&) { WritePathFile("Level11.txt"); });
-
-// --- the movers' level -------------------------------------------------------------------
-
-// The ring walker patrols between two low walls, the ghost waits over the
-// middle, and the charger guards a lane between walls at x = 4 and 18 with a
-// breakable block in it.
-MW_LEVEL("Level12.txt", 70, [](LevelKit& kit) {
-  kit.Place("Floor", -13, -3).Scale(1, 1);
-  kit.Place("Floor", -5, -3).Scale(1, 1);
-  kit.Place("EnemyGoomba", -9, -3);
-  kit.Place("EnemyBoo", 0, 2);
-  kit.Place("Floor", 4, -2.5f).Scale(1, 2);
-  kit.Place("Floor", 18, -2.5f).Scale(1, 2);
-  BreakableBlock(kit, 8, -3);
-  kit.Place("EnemyJuggernaut", 14, -2.7f).Scale(-1.6f, 1.6f);  // it looks left, the way the player comes
 });
 
 // --- every kind --------------------------------------------------------------------------

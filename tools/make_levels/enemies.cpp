@@ -110,17 +110,3 @@ MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
 
 MW_LEVEL("EnemyArena.txt", 900, [](LevelKit&) { WritePathFile("EnemyArena.txt"); });
 
-// The drone display's way: down from where the drones hover into the start
-// pad, then along the course over the floor, through the end pad.
-MW_LEVEL("Level16.txt", 60, [](LevelKit& kit) {
-  PlaceNodes(kit, {{-5, 3, 1, {}},
-                   {-6, -2.5f, 2, {1}},
-                   {-12, -2.5f, 3, {2}},
-                   {-18, -2.5f, 4, {3}},
-                   {0, -2.5f, 5, {2}},
-                   {6, -2.5f, 6, {5}},
-                   {14, -2.5f, 7, {6}},
-                   {18, -2.5f, 8, {7}}});
-});
-
-MW_LEVEL("Level16.txt", 900, [](LevelKit&) { WritePathFile("Level16.txt"); });

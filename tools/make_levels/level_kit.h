@@ -43,9 +43,6 @@ class LevelKit {
 
 using LevelPiece = std::function<void(LevelKit&)>;
 
-// The levels laid out as rooms for the room camera (rooms.cpp): they hold its
-// four markers and room volumes instead of a camera region.
-bool HoldsRooms(const std::string& scene);
 bool RegisterLevelPiece(const std::string& scene, int order, LevelPiece piece);
 
 // A rule the prefab pass applies to every prefab before writing it back (an

@@ -8,6 +8,7 @@
 
 #include "gameplay/level/scene_manager.h"
 #include "level_kit.h"
+#include "level_layout.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ constexpr float kCheckpointY = -2.5f;
 
 const bool kPlayerPiecesRegistered = [] {
   for (const std::string& scene : kSequence) {
+    if (layout::LaidOutOnItsOwn(scene)) continue;  // level_*.cpp place their own
     RegisterLevelPiece(scene, 50, [scene](LevelKit& kit) {
-      // The tutorial room is 20 units across; the others reach from -20 to 20.
-      kit.Place("CheckPoint", scene == "Level0.txt" ? -7.0f : kCheckpointX, kCheckpointY);
-      if (scene != "Level20.txt") kit.Place("GameController", 0, 0);
+      kit.Place("CheckPoint", kCheckpointX, kCheckpointY);
+      kit.Place("GameController", 0, 0);
     });
   }
   return true;

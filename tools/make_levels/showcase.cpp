@@ -1,4 +1,4 @@
-// The scenery and props of the menu and the first level: the cavern backdrop, ember
+// The scenery and props of the title (the first level's are in level_0.cpp): the cavern backdrop, ember
 // braziers, the knight, the signpost whose dialogue runs under the floor,
 // crates dropped through a ward circle onto the floor, the scene's music and
 // the menu's chimes.
@@ -36,18 +36,3 @@ MW_LEVEL("Main_Menu.txt", 10, [](LevelKit& kit) {
   kit.Place("Chimes", 0, 0);
 });
 
-MW_LEVEL("Level0.txt", 10, [](LevelKit& kit) {
-  TileFloors();
-  kit.Place("Backdrop", 0, 0).Scale(64, 18).Line("SpriteRenderer", "frameX: 0.5");
-  // Level0's camera holds still on the whole room (x -10 to 10).
-  kit.Place("Torch", -5.5f, -2.5f);
-  kit.Place("Knight", -2.5f, -2.5f).Line("SpriteRenderer", "animName: KnightWalk")
-      .Line("SpriteRenderer", "animationNum: 1").Line("SpriteRenderer", "animTime: 0.12");
-  // The signpost keeps quiet here: the level's talking zone tells the story,
-  // and only one dialogue runs at a time.
-  kit.Place("Sign", 0.5f, -2.75f).Line("SpriteText", "m_active: 0");
-  kit.Place("WardZone", 3.4f, 0);
-  kit.Place("Crate", 2.8f, 5);
-  kit.Place("Crate", 4.0f, 7);
-  kit.Place("Music", 0, 0).Param("BGMPlayer", "NormalBGM", 1).Param("BGMPlayer", "CurrentIndex", 1);
-});
