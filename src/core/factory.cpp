@@ -174,7 +174,6 @@ void Factory::DestroyObject(GameObject* object) {
   object->ClearCachedPointers();
   if (deferFree_) {
     object->body.contactList = nullptr;
-    object->body.links.clear();
     Untrack(object);
     retired_.push_back(object);
     return;
@@ -184,7 +183,6 @@ void Factory::DestroyObject(GameObject* object) {
   for (auto& [key, component] : object->components) delete component;
   object->components.clear();
   object->body.contactList = nullptr;
-  object->body.links.clear();
   Untrack(object);
   delete object;
 }

@@ -63,6 +63,11 @@ class Contact {
   float restitution = 0.0f;
   float tangentSpeed = 0.0f;
   uint8_t kind = kPolygonKind;
+  // The slots of A and B in the world's body table, and the contact's place
+  // in the contact manager's array.
+  int32_t slotA = -1;
+  int32_t slotB = -1;
+  int32_t place = -1;
 
  protected:
   Contact(GameObject* a, GameObject* b, Kind k) : objectA(a), objectB(b), kind(k) {}

@@ -5,6 +5,7 @@
 
 #include "core/factory.h"
 #include "core/transform.h"
+#include "physics/body_table.h"
 #include "physics/broad_phase.h"
 #include "physics/collider.h"
 #include "physics/contact.h"
@@ -12,43 +13,71 @@
 #include "physics/rigid_body.h"
 
 void ContactManager::FindNewContacts() {
-  const PairSearchBodies* listed = SearchPairs();
-  if (!listed) {
+  if (FactoryInstance) bodies_->Gather(FactoryInstance->liveObjects);
+  FindNewContactsGathered();
+}
+
+namespace {
+// The slot a record names for `object`, if it is the object's and the last
+// gather saw it; else -1.
+int32_t SeenSlot(const BodyTable& bodies, int32_t slot, const GameObject* object) {
+  if (slot < 0 || slot >= bodies.Capacity() || bodies.objects[static_cast<size_t>(slot)] != object) return -1;
+  return bodies.Seen(slot) ? slot : -1;
+}
+}  // namespace
+
+void ContactManager::FindNewContactsGathered() {
+  if (!SearchPairs(*bodies_)) {
     // After the grid search, the plain walk: AddPair for every record in
     // key order, as the faster walk below must match.
     for (const CollisionPairEntry& e : CollisionPairMap) AddPair(e.record.objectA, e.record.objectB);
     return;
   }
   const int64_t counter = FactoryInstance ? FactoryInstance->objectCounter : 0;
-  // What AddPair does for every record in key order. The tests of Admits
-  // read the search's copy of each listed object's fields; whether a
-  // contact already joins the two is read from the first object's link
-  // array (a contact is in both objects' arrays), which Connect extends as
-  // the walk goes.
+  // What AddPair does for every record in key order. The sweep left every
+  // record naming its objects' slots, so the tests of Admits read the
+  // table; whether a contact already joins the two is read from their
+  // links, which Connect extends as the walk goes.
+  const BodyTable& table = *bodies_;
   const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
   const size_t total = CollisionPairMap.size();
   constexpr size_t kAhead = 16;
   for (size_t k = 0; k < total; ++k) {
-    if (k + kAhead < total) __builtin_prefetch(&entries[k + kAhead].record.objectA->body.links);
-    if (k + kAhead / 2 < total) __builtin_prefetch(entries[k + kAhead / 2].record.objectA->body.links.data());
+    if (k + kAhead < total) {
+      const int32_t ahead = entries[k + kAhead].bodyA;
+      if (ahead >= 0 && ahead < table.Capacity()) __builtin_prefetch(table.links[static_cast<size_t>(ahead)].data());
+    }
     const CollisionPairEntry& e = entries[k];
     GameObject* a = e.record.objectA;
     GameObject* b = e.record.objectB;
-    const PairSearchBody* la = listed->At(e.bodyA, a);
-    const PairSearchBody* lb = listed->At(e.bodyB, b);
-    if (la && lb) {
-      if (a == b || !la->activeOne || !lb->activeOne || la->number > counter || lb->number > counter) continue;
-    } else if (!Admits(a, b)) {
-      continue;
+    int32_t sa = SeenSlot(table, e.bodyA, a);
+    int32_t sb = SeenSlot(table, e.bodyB, b);
+    if (sa >= 0 && sb >= 0) {
+      const uint32_t fa = table.flags[static_cast<size_t>(sa)];
+      const uint32_t fb = table.flags[static_cast<size_t>(sb)];
+      if (a == b || !(fa & BodyTable::kActiveOne) || !(fb & BodyTable::kActiveOne) ||
+          table.numbers[static_cast<size_t>(sa)] > counter || table.numbers[static_cast<size_t>(sb)] > counter) {
+        continue;
+      }
+      if (Joined(sa, sb)) continue;
+    } else {
+      if (!Admits(a, b)) continue;
+      if (Joined(table.FindSlot(*a), table.FindSlot(*b))) continue;
+      sa = sb = -1;
     }
-    if (Joined(*a, *b)) continue;
-    Connect(a, b);
+    Connect(a, b, sa, sb);
   }
 }
 
-bool ContactManager::Joined(const GameObject& a, const GameObject& b) {
-  for (const ContactLink& link : a.body.links) {
-    if (link.other == &b) return true;
+bool ContactManager::Joined(int32_t sa, int32_t sb) const {
+  if (sa < 0 || sb < 0) return false;  // a body without a slot has no contact
+  const std::vector<BodyTable::Link>& la = bodies_->links[static_cast<size_t>(sa)];
+  const std::vector<BodyTable::Link>& lb = bodies_->links[static_cast<size_t>(sb)];
+  // A contact is in both lists: the shorter is searched.
+  const std::vector<BodyTable::Link>& list = la.size() <= lb.size() ? la : lb;
+  const int32_t other = la.size() <= lb.size() ? sb : sa;
+  for (const BodyTable::Link& link : list) {
+    if (link.other == other) return true;
   }
   return false;
 }
@@ -63,14 +92,24 @@ bool ContactManager::Admits(const GameObject* a, const GameObject* b) {
 
 void ContactManager::AddPair(GameObject* a, GameObject* b) {
   if (!Admits(a, b)) return;
-  if (Joined(*b, *a)) return;
-  Connect(a, b);
+  if (Joined(bodies_->FindSlot(*b), bodies_->FindSlot(*a))) return;
+  Connect(a, b, -1, -1);
 }
 
-bool ContactManager::Connect(GameObject* a, GameObject* b) {
-  if (LayersIgnored(a->m_Layer, b->m_Layer)) return false;
-  if (!a->collider || !b->collider) return false;
-  if (a->rigidBody && b->rigidBody && a->rigidBody->IsStatic() && b->rigidBody->IsStatic()) return false;
+bool ContactManager::Connect(GameObject* a, GameObject* b, int32_t sa, int32_t sb) {
+  if (sa >= 0 && sb >= 0) {
+    const BodyTable& t = *bodies_;
+    if (LayersIgnored(t.layers[static_cast<size_t>(sa)], t.layers[static_cast<size_t>(sb)])) return false;
+    const uint32_t fa = t.flags[static_cast<size_t>(sa)];
+    const uint32_t fb = t.flags[static_cast<size_t>(sb)];
+    if (!(fa & BodyTable::kCollider) || !(fb & BodyTable::kCollider)) return false;
+    const uint32_t staticBody = BodyTable::kBody | BodyTable::kStatic;
+    if ((fa & staticBody) == staticBody && (fb & staticBody) == staticBody) return false;
+  } else {
+    if (LayersIgnored(a->m_Layer, b->m_Layer)) return false;
+    if (!a->collider || !b->collider) return false;
+    if (a->rigidBody && b->rigidBody && a->rigidBody->IsStatic() && b->rigidBody->IsStatic()) return false;
+  }
 
   Contact* c = Contact::Create(a, b, allocator_);
   if (!c) return false;
@@ -94,8 +133,10 @@ bool ContactManager::Connect(GameObject* a, GameObject* b) {
   c->nodeB.next = cb->body.contactList;
   if (cb->body.contactList) cb->body.contactList->prev = &c->nodeB;
   cb->body.contactList = &c->nodeB;
-  ca->body.links.push_back(ContactLink{c, cb});
-  cb->body.links.push_back(ContactLink{c, ca});
+  const bool swapped = ca != a;
+  c->slotA = (swapped ? sb : sa) >= 0 ? (swapped ? sb : sa) : bodies_->SlotOf(*ca);
+  c->slotB = (swapped ? sa : sb) >= 0 ? (swapped ? sa : sb) : bodies_->SlotOf(*cb);
+  bodies_->AddLinks(c, c->slotA, c->slotB);
   ++contactCount;
   return true;
 }
@@ -133,7 +174,7 @@ constexpr int kObjectAhead = 2;
 constexpr int kBlocksAhead = 8;
 }  // namespace
 
-bool ContactManager::Collide() {
+bool ContactManager::Collide(bool& told) {
   const uint64_t generation = FactoryInstance ? FactoryInstance->generation : 0;
   // Updates of contacts that tell nobody, waiting to be done as a group.
   QuietBoxContacts quiet;
@@ -166,12 +207,14 @@ bool ContactManager::Collide() {
         continue;
       }
       quiet.Flush();
+      if (!c->objectA->behaviours.empty() || !c->objectB->behaviours.empty()) told = true;
       c->Update();
       // A callback that loaded a scene has destroyed the objects and
       // contacts this walk would visit next.
       if (FactoryInstance && FactoryInstance->generation != generation) return false;
     } else {
       quiet.Flush();
+      if (c->began == 1 && (!c->objectA->behaviours.empty() || !c->objectB->behaviours.empty())) told = true;
       c->SendSeparationExit();
       if (FactoryInstance && FactoryInstance->generation != generation) return false;
       Destroy(c);
@@ -181,18 +224,6 @@ bool ContactManager::Collide() {
   quiet.Flush();
   return true;
 }
-
-namespace {
-// Takes the contact out of a body's links, keeping the others in order.
-void Unlink(std::vector<ContactLink>& links, const Contact* c) {
-  for (size_t i = links.size(); i-- > 0;) {
-    if (links[i].contact == c) {
-      links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-  }
-}
-}  // namespace
 
 void ContactManager::Destroy(Contact* c) {
   if (c->prev) c->prev->next = c->next;
@@ -207,8 +238,7 @@ void ContactManager::Destroy(Contact* c) {
   if (c->nodeB.prev) c->nodeB.prev->next = c->nodeB.next;
   if (c->nodeB.next) c->nodeB.next->prev = c->nodeB.prev;
   if (&c->nodeB == b->body.contactList) b->body.contactList = c->nodeB.next;
-  Unlink(a->body.links, c);
-  Unlink(b->body.links, c);
+  bodies_->RemoveLinks(c, c->slotA, c->slotB);
 
   Contact::Destroy(c, allocator_);
   --contactCount;

@@ -10,19 +10,31 @@
 #include <vector>
 
 class BlockAllocator;
+class BodyTable;
 class Contact;
 class GameObject;
 
 class ContactManager {
  public:
-  explicit ContactManager(BlockAllocator* allocator) : allocator_(allocator) {}
+  ContactManager(BlockAllocator* allocator, BodyTable* bodies) : allocator_(allocator), bodies_(bodies) {}
 
-  // The pair search (SearchPairs), then AddPair for every record of the pair map in key order.
+  // The live objects gathered into the body table, the pair search
+  // (SearchPairs), then AddPair for every record of the pair map in key
+  // order.
   void FindNewContacts();
+  // The same on the table as the last gather left it (the step's own
+  // searches, with nothing changed since).
+  void FindNewContactsGathered();
   void AddPair(GameObject* a, GameObject* b);
   // Updates every contact from the head; returns false when a callback
   // replaced the Factory's live list (a scene load), which ends the pass.
-  bool Collide();
+  // `told` is set when a contact with a behaviour on either side was
+  // updated or separated (its callbacks may have changed any object).
+  bool Collide(bool& told);
+  bool Collide() {
+    bool told = false;
+    return Collide(told);
+  }
   void Destroy(Contact* contact);
   // Ends every contact of the object, sending nothing.
   void DestroyContactsOf(GameObject& object);
@@ -35,9 +47,12 @@ class ContactManager {
   // AddPair's tests before and after its look for an existing contact; the
   // second makes the contact and says whether it did.
   static bool Admits(const GameObject* a, const GameObject* b);
-  bool Connect(GameObject* a, GameObject* b);
-  // Whether a contact joins the two (either order).
-  static bool Joined(const GameObject& a, const GameObject& b);
+  // `sa` and `sb` are the objects' slots when the last gather saw both,
+  // else -1 (their fields are then read from the objects).
+  bool Connect(GameObject* a, GameObject* b, int32_t sa, int32_t sb);
+  // Whether a contact joins the bodies of the two slots (either order).
+  bool Joined(int32_t sa, int32_t sb) const;
 
   BlockAllocator* allocator_;
+  BodyTable* bodies_;
 };

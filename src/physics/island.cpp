@@ -7,6 +7,7 @@
 #include "core/transform.h"
 #include "physics/rigid_body.h"
 #include "physics/stack_allocator.h"
+#include "physics/contact.h"
 #include "physics/wave_solver.h"
 
 IslandPasses IslandSolverPasses = IslandPasses::kWaves;
@@ -59,6 +60,23 @@ void Island::Add(Contact* contact) {
   if (contactCount < contactCapacity) contacts[contactCount++] = contact;
 }
 
+void IntegrateBody(Position& position, Velocity& velocity, float h) {
+  Vec2 v = velocity.v;
+  float w = velocity.w;
+  const Vec2 translation = v * h;
+  if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
+    v *= kMaxTranslation / translation.Length();
+  }
+  const double rotation = static_cast<double>(h) * static_cast<double>(w);
+  if (rotation * rotation > 2.467271270025) {
+    w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
+  }
+  position.c += v * h;
+  position.a += h * w;
+  velocity.v = v;
+  velocity.w = w;
+}
+
 void Island::Solve(const TimeStep& step, const Vec2& gravity) {
   for (int32_t i = 0; i < bodyCount; ++i) {
     GameObject& b = *bodies[i];
@@ -67,11 +85,10 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     steps[i] = h;
     inverseMasses[i] = rb.inverseMass;
     radii[i] = ContactRadiusOf(b);
-    Vec2 v = rb.velocity;
-    if (!rb.IsStatic()) v = v + (gravity * rb.m_GravityScale + rb.force * rb.inverseMass) * h;
     positions[i].c = b.transform->position;
     positions[i].a = b.body.angleRad;
-    velocities[i].v = v;
+    velocities[i].v =
+        VelocityBeforeSolve(rb.velocity, rb.IsStatic(), gravity, rb.m_GravityScale, rb.force, rb.inverseMass, h);
     velocities[i].w = rb.angularVelocity;
   }
 
@@ -83,7 +100,22 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     const IslandBodies known{bodies, inverseMasses, radii, bodyCount};
     bool solved = false;
     if (IslandSolverPasses == IslandPasses::kWaves && step.warmStarting) {
-      WaveSolver waves(step, contacts, contactCount, positions, velocities, bodyCount, known, allocator);
+      // The waves take each contact's bodies by island index.
+      StackArray<int32_t> indexA(*allocator, contactCount);
+      StackArray<int32_t> indexB(*allocator, contactCount);
+      StackArray<Vec2> centres(*allocator, bodyCount);
+      const auto indexOf = [&](const GameObject* o) {
+        const int32_t k = o->body.islandIndex;
+        return k >= 0 && k < bodyCount && bodies[k] == o ? k : -1;
+      };
+      for (int32_t i = 0; i < contactCount; ++i) {
+        indexA[i] = indexOf(contacts[i]->objectA);
+        indexB[i] = indexOf(contacts[i]->objectB);
+      }
+      for (int32_t i = 0; i < bodyCount; ++i) centres[i] = Vec2(bodies[i]->body.localCentreX, bodies[i]->body.localCentreY);
+      const IslandConstraints island{contacts, indexA.Data(), indexB.Data(), contactCount,
+                                     inverseMasses, radii, centres.Data(), bodyCount};
+      WaveSolver waves(step, island, positions, velocities, allocator);
       if (waves.Usable() && waves.SolveVelocities(step.velocityIterations)) {
         Integrate();
         if (!waves.SolvePositions(step.positionIterations)) {
@@ -118,21 +150,5 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
 }
 
 void Island::Integrate() {
-  for (int32_t i = 0; i < bodyCount; ++i) {
-    const float h = steps[i];
-    Vec2 v = velocities[i].v;
-    float w = velocities[i].w;
-    const Vec2 translation = v * h;
-    if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
-      v *= kMaxTranslation / translation.Length();
-    }
-    const double rotation = static_cast<double>(h) * static_cast<double>(w);
-    if (rotation * rotation > 2.467271270025) {
-      w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
-    }
-    positions[i].c += v * h;
-    positions[i].a += h * w;
-    velocities[i].v = v;
-    velocities[i].w = w;
-  }
+  for (int32_t i = 0; i < bodyCount; ++i) IntegrateBody(positions[i], velocities[i], steps[i]);
 }

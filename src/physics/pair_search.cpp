@@ -12,14 +12,15 @@
 #include "core/factory.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "physics/body_table.h"
 #include "physics/broad_phase.h"
+#include "physics/physics_world.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
 
 // The search in five passes:
-//   1. list the bodies: read each object, its components and its shape once
-//      into arrays (bodies, shapes, reach boxes), fetching the memory of the
-//      bodies a few places ahead;
+//   1. list the bodies: copy each body's row of the body table into arrays
+//      of the search's own (bodies, shapes, reach boxes);
 //   2. put the reach boxes in horizontal strips a little higher than any box
 //      that is not big, so boxes that overlap sit in the same strip or in
 //      neighbouring ones, and order each strip by left edge, starting from
@@ -57,17 +58,27 @@ struct Strip {
   float widest;  // the widest box of the strip
 };
 
+// One body the search lists: its slot, object and number, the grid
+// search's cell, and whether it is static and exactly active.
+struct Listed {
+  GameObject* object = nullptr;
+  int64_t number = 0;        // objectNumber
+  int32_t slot = -1;
+  int16_t gridX = 0;         // the grid search's cell
+  int16_t gridY = 0;
+  bool activeOne = false;    // m_IsActive is exactly 1
+  bool isStatic = false;
+};
+
 // Everything kept between searches so a running scene does not allocate.
 struct Buffers {
-  std::vector<PairSearchBody> bodies;
+  std::vector<Listed> bodies;       // by place: the rank in the live list
   std::vector<PairTestBody> shapes;
   std::vector<Reach> reach;
-  std::vector<int32_t> table;  // places by a hash of the object's address; -1 free
-  uint32_t tableBits = 0;
-  bool tableFilled = false;    // filled only when something must be looked up
-  bool sameBodies = false;     // the same objects in the same places as the last search
-  std::vector<GameObject*> previous;  // the last search's objects by place
-  std::vector<int32_t> order;         // the last search's places by strip and left edge
+  std::vector<int32_t> placeOfSlot;  // -1 for a slot not listed
+  bool sameBodies = false;     // the same slots in the same places as the last search
+  std::vector<int32_t> previous;      // the last search's slots by place
+  std::vector<int32_t> order;         // the last search's slots by strip and left edge
   std::vector<int32_t> ordered;       // this search's places in that order
   std::vector<char> taken;
   std::vector<int32_t> bigBodies;
@@ -81,7 +92,6 @@ struct Buffers {
   std::vector<int32_t> hitStart;                  // by first body
   std::vector<int32_t> hitSecond;                 // -1 once a record took it
   std::vector<CollisionPairEntry> added;
-  PairSearchBodies view;
   double stripHeight = 0.0;
   float dt = 0.0f;
   PairSearchStats stats;
@@ -91,8 +101,6 @@ Buffers& Scratch() {
   static Buffers buffers;
   return buffers;
 }
-
-inline void Fetch(const void* p) { __builtin_prefetch(p); }
 
 // 0 for a finite x, else a NaN, which stays in any sum.
 inline float Spread(float x) { return x - x; }
@@ -147,57 +155,13 @@ bool Overlap(const Reach& a, const Reach& b) {
 
 bool OverlapY(const Item& a, const Item& b) { return a.loY <= b.hiY && b.loY <= a.hiY; }
 
-uint32_t HashOf(const GameObject* object, uint32_t bits) {
-  const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
-  return static_cast<uint32_t>(h >> (64 - bits));
-}
-
-// Files `place` under its object; false when the object has one already.
-bool Insert(Buffers& s, int32_t place) {
-  const GameObject* object = s.bodies[static_cast<size_t>(place)].object;
-  const uint32_t mask = (1u << s.tableBits) - 1;
-  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
-    const int32_t there = s.table[h];
-    if (there < 0) {
-      s.table[h] = place;
-      return true;
-    }
-    if (s.bodies[static_cast<size_t>(there)].object == object) return false;
-  }
-}
-
-// Every body filed under its object; false when an object is listed twice.
-bool FillTable(Buffers& s) {
-  const size_t count = s.bodies.size();
-  uint32_t bits = 4;
-  while ((size_t{1} << bits) < 2 * count && bits < 30) ++bits;
-  s.tableBits = bits;
-  s.table.assign(size_t{1} << bits, -1);
-  s.tableFilled = true;
-  for (size_t i = 0; i < count; ++i) {
-    if (!Insert(s, static_cast<int32_t>(i))) return false;
-  }
-  return true;
-}
-
-// The place of `object` in this search, or -1.
-int32_t Lookup(Buffers& s, const GameObject* object) {
-  if (!s.tableFilled) FillTable(s);  // listed twice cannot be: that was ruled out before the search went on
-  const uint32_t mask = (1u << s.tableBits) - 1;
-  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
-    const int32_t place = s.table[h];
-    if (place < 0) return -1;
-    if (s.bodies[static_cast<size_t>(place)].object == object) return place;
-  }
-}
-
 // Whether the grid search tests bodies i and j and, if so, which it tests
 // first: the one in the cell further right (then further up); in one cell
 // the one earlier in the live list, which is the lower place. Cells that do
 // not touch are never tested.
 bool GridOrder(const Buffers& s, int32_t i, int32_t j, int32_t& first, int32_t& second) {
-  const PairSearchBody& a = s.bodies[static_cast<size_t>(i)];
-  const PairSearchBody& b = s.bodies[static_cast<size_t>(j)];
+  const Listed& a = s.bodies[static_cast<size_t>(i)];
+  const Listed& b = s.bodies[static_cast<size_t>(j)];
   bool iFirst;
   if (a.gridX == b.gridX && a.gridY == b.gridY) {
     iFirst = i < j;
@@ -325,7 +289,7 @@ void FillStrips(Buffers& s) {
     const int64_t strip = Floor(centre);
     lowest = std::min(lowest, strip);
     topmost = std::max(topmost, strip);
-    const PairSearchBody& body = s.bodies[static_cast<size_t>(i)];
+    const Listed& body = s.bodies[static_cast<size_t>(i)];
     // Field by field: a copy of a whole item built just before would wait
     // for the stores it is made of.
     Item& item = s.items[total];
@@ -482,30 +446,31 @@ void IndexHits(Buffers& s) {
   // Each end has counted back to its start, and the last start is the total.
 }
 
-// The place of a record's object: the hint when it still names the object,
-// else the object's entry in the table; -1 when it is not listed.
-int32_t PlaceOf(Buffers& s, int32_t hint, const GameObject* object) {
-  if (hint >= 0 && static_cast<size_t>(hint) < s.bodies.size() && s.bodies[static_cast<size_t>(hint)].object == object) {
-    return hint;
-  }
-  return Lookup(s, object);
+// The slot of a record's object: the hint when it still names the object,
+// else the object's own (-1 when it has none).
+int32_t SlotOfRecord(const BodyTable& table, int32_t hint, const GameObject* object) {
+  if (hint >= 0 && hint < table.Capacity() && table.objects[static_cast<size_t>(hint)] == object) return hint;
+  return table.FindSlot(*object);
+}
+
+// The place of a slot in this search, or -1.
+int32_t PlaceOf(const Buffers& s, int32_t slot) {
+  return slot >= 0 && static_cast<size_t>(slot) < s.placeOfSlot.size() ? s.placeOfSlot[static_cast<size_t>(slot)] : -1;
 }
 
 // The last search's order brought to this search's places: the bodies that
-// are still listed where they were, then the new ones.
+// are still listed, in that order, then the new ones.
 void CarryOrder(Buffers& s) {
   const size_t count = s.bodies.size();
   if (s.sameBodies && s.order.size() == count) {
+    for (int32_t& slot : s.order) slot = s.placeOfSlot[static_cast<size_t>(slot)];
     s.ordered.swap(s.order);
     return;
   }
   s.ordered.clear();
   s.taken.assign(count, 0);
-  for (const int32_t old : s.order) {
-    if (old < 0 || static_cast<size_t>(old) >= s.previous.size()) continue;
-    // Only the address is compared: an object made where a gone one was
-    // just takes its turn, which costs the sort a little at most.
-    const int32_t place = Lookup(s, s.previous[static_cast<size_t>(old)]);
+  for (const int32_t slot : s.order) {
+    const int32_t place = PlaceOf(s, slot);
     if (place < 0 || s.taken[static_cast<size_t>(place)]) continue;
     s.taken[static_cast<size_t>(place)] = 1;
     s.ordered.push_back(place);
@@ -515,118 +480,96 @@ void CarryOrder(Buffers& s) {
   }
 }
 
-// Keeps this search's order for the next.
+// Keeps this search's order for the next, by slot.
 void KeepOrder(Buffers& s) {
   s.order.clear();
-  for (const Item& it : s.sorted) s.order.push_back(it.body);
-  for (const int32_t i : s.bigBodies) s.order.push_back(i);
+  for (const Item& it : s.sorted) s.order.push_back(s.bodies[static_cast<size_t>(it.body)].slot);
+  for (const int32_t i : s.bigBodies) s.order.push_back(s.bodies[static_cast<size_t>(i)].slot);
   s.previous.resize(s.bodies.size());
-  for (size_t i = 0; i < s.bodies.size(); ++i) s.previous[i] = s.bodies[i].object;
+  for (size_t i = 0; i < s.bodies.size(); ++i) s.previous[i] = s.bodies[i].slot;
 }
 
 constexpr int32_t kErased = 0;  // the state of a record pass 4 erased
 
-// The object's number and active flag, read once per search.
-void ReadFields(Buffers& s, int32_t place) {
-  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
-  if (body.fieldsRead) return;
-  const GameObject* o = body.object;
-  body.number = o->objectNumber;
-  body.activeOne = o->m_IsActive == 1;
-  body.fieldsRead = true;
-}
-
-// Pass 1; false when an object is listed twice. The objects' own fields
-// are read here when records are many (most bodies are in some record),
-// else later, only for the bodies the records and hits name.
-bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell,
-                bool withFields) {
+// Pass 1; false when a body is listed twice (the grid tests it twice;
+// that is left to the grid).
+bool ListBodies(Buffers& s, const BodyTable& table, const CollisionGrid& grid, bool oneCell) {
+  const std::vector<int32_t>& live = table.order;
   const size_t n = live.size();
-  s.tableFilled = false;
   bool same = true;
   s.bodies.resize(n);
   s.shapes.resize(n);
   s.reach.resize(n);
+  s.placeOfSlot.assign(static_cast<size_t>(table.Capacity()), -1);
   int32_t place = 0;
   const float dt = std::fabs(s.dt);
-  // The object's pointers (and fields) are fetched sixteen objects ahead,
-  // its components eight ahead (their addresses have arrived by then).
-  constexpr size_t kObjectsAhead = 16;
-  constexpr size_t kPartsAhead = 8;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kObjectsAhead < n) {
-      const GameObject* q = live[i + kObjectsAhead];
-      Fetch(&q->collider);
-      if (withFields) {
-        Fetch(&q->objectNumber);
-        Fetch(&q->m_IsActive);
-      }
-    }
-    if (i + kPartsAhead < n) {
-      const GameObject* q = live[i + kPartsAhead];
-      if (q->rigidBody && q->collider && q->transform) {
-        Fetch(&q->rigidBody->velocity);
-        Fetch(&q->transform->position);
-        Fetch(&q->collider->centre);
-        Fetch(&q->collider->min);
-      }
-    }
-    GameObject* o = live[i];
+    const int32_t slot = live[i];
+    const size_t t = static_cast<size_t>(slot);
+    const uint32_t flags = table.flags[t];
     // Objects without a body, a collider or a transform take no part.
-    if (!o->rigidBody || !o->collider || !o->transform) continue;
-    PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
-    body = PairSearchBody{};
-    body.object = o;
-    body.isStatic = o->rigidBody->IsStatic();
-    PairTestBody& shape = s.shapes[static_cast<size_t>(place)];
-    FillPairTestBody(*o->collider, *o->transform, *o->rigidBody, shape);
+    if (!(flags & BodyTable::kTakesPart)) continue;
+    if (s.placeOfSlot[t] >= 0) return false;
+    s.placeOfSlot[t] = place;
+    Listed& body = s.bodies[static_cast<size_t>(place)];
+    body.object = table.objects[t];
+    body.number = table.numbers[t];
+    body.slot = slot;
+    body.activeOne = (flags & BodyTable::kActiveOne) != 0;
+    body.isStatic = (flags & BodyTable::kStatic) != 0;
+    const PairTestBody& shape = table.shapes[t];
+    s.shapes[static_cast<size_t>(place)] = shape;
     if (!oneCell) {
       int32_t x = 0, y = 0;
       grid.CellOf(shape.position, x, y);
       body.gridX = static_cast<int16_t>(x);  // the grid has at most 2048 columns and rows
       body.gridY = static_cast<int16_t>(y);
+    } else {
+      body.gridX = body.gridY = 0;
     }
     Reach& reach = s.reach[static_cast<size_t>(place)];
     reach.wild = !ReachOf(shape, dt, reach);
-    if (withFields) ReadFields(s, place);
-    same = same && static_cast<size_t>(place) < s.previous.size() && s.previous[static_cast<size_t>(place)] == o;
+    same = same && static_cast<size_t>(place) < s.previous.size() && s.previous[static_cast<size_t>(place)] == slot;
     ++place;
   }
   s.bodies.resize(static_cast<size_t>(place));
   s.shapes.resize(static_cast<size_t>(place));
   s.reach.resize(static_cast<size_t>(place));
-  // The same objects as last time hold no object twice, as they did not
-  // then; any others are checked. An object listed twice is tested twice by
-  // the grid; leave it to the grid.
   s.sameBodies = same && s.previous.size() == static_cast<size_t>(place);
-  return s.sameBodies || FillTable(s);
+  return true;
 }
 
 }  // namespace
 
 const PairSearchStats& LastPairSearchStats() { return Scratch().stats; }
 
-const PairSearchBodies* SearchPairsWithSweep() {
-  if (!FactoryInstance) return nullptr;
+bool SearchPairsWithSweep() {
+  if (!FactoryInstance || !PhysicsWorldInstance) {
+    SearchPairsWithGrid();
+    return false;
+  }
+  PhysicsWorldInstance->bodies.Gather(FactoryInstance->liveObjects);
+  return SearchPairsWithSweep(PhysicsWorldInstance->bodies);
+}
+
+bool SearchPairsWithSweep(const BodyTable& table) {
+  if (!FactoryInstance) return false;
   Buffers& s = Scratch();
   s.stats = PairSearchStats{};
-  s.view = PairSearchBodies{};
   s.dt = GameTime.dt;
   if (!std::isfinite(s.dt)) {
     s.stats.usedGrid = true;
     SearchPairsWithGrid();
-    return nullptr;
+    return false;
   }
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
   const bool oneCell = grid.Columns() == 1 && grid.Rows() == 1;
-  const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
-  const bool fieldsFirst = 4 * CollisionPairMap.size() >= live.size();
-  if (!ListBodies(s, live, grid, oneCell, fieldsFirst)) {
+  if (!ListBodies(s, table, grid, oneCell)) {
     s.previous.clear();
     s.order.clear();
     s.stats.usedGrid = true;
     SearchPairsWithGrid();
-    return nullptr;
+    return false;
   }
   const int32_t count = static_cast<int32_t>(s.bodies.size());
   s.stats.bodies = count;
@@ -646,27 +589,18 @@ const PairSearchBodies* SearchPairsWithSweep() {
   std::vector<CollisionPairEntry>& entries = CollisionPairMap.MutableEntries();
   size_t erased = 0;
   size_t firstErased = 0;
-  constexpr size_t kRecordsAhead = 8;
   for (size_t k = 0; k < entries.size(); ++k) {
     CollisionPairEntry& e = entries[k];
-    if (!fieldsFirst && k + kRecordsAhead < entries.size()) {
-      // The fields of objects a few records on, which ReadFields takes.
-      const Collision2D& ahead = entries[k + kRecordsAhead].record;
-      Fetch(&ahead.objectA->objectNumber);
-      Fetch(&ahead.objectA->m_IsActive);
-      Fetch(&ahead.objectB->objectNumber);
-      Fetch(&ahead.objectB->m_IsActive);
-    }
     // (Written only when changed, so a map that stays the same is only read.)
-    const int32_t ia = PlaceOf(s, e.bodyA, e.record.objectA);
-    const int32_t ib = PlaceOf(s, e.bodyB, e.record.objectB);
-    if (e.bodyA != ia) e.bodyA = ia;
-    if (e.bodyB != ib) e.bodyB = ib;
+    const int32_t sa = SlotOfRecord(table, e.bodyA, e.record.objectA);
+    const int32_t sb = SlotOfRecord(table, e.bodyB, e.record.objectB);
+    if (e.bodyA != sa) e.bodyA = sa;
+    if (e.bodyB != sb) e.bodyB = sb;
+    const int32_t ia = PlaceOf(s, sa);
+    const int32_t ib = PlaceOf(s, sb);
     if (ia < 0 || ib < 0) continue;
-    ReadFields(s, ia);
-    ReadFields(s, ib);
-    const PairSearchBody& a = s.bodies[static_cast<size_t>(ia)];
-    const PairSearchBody& b = s.bodies[static_cast<size_t>(ib)];
+    const Listed& a = s.bodies[static_cast<size_t>(ia)];
+    const Listed& b = s.bodies[static_cast<size_t>(ib)];
     // An object renumbered since: the key no longer names the pair, and the
     // grid never finds this record again.
     if (a.number != e.numberA || b.number != e.numberB) continue;
@@ -698,16 +632,14 @@ const PairSearchBodies* SearchPairsWithSweep() {
     for (int32_t h = s.hitStart[static_cast<size_t>(i)]; h < s.hitStart[static_cast<size_t>(i) + 1]; ++h) {
       const int32_t j = s.hitSecond[static_cast<size_t>(h)];
       if (j < 0) continue;
-      ReadFields(s, i);
-      ReadFields(s, j);
       CollisionPairEntry e;
       e.numberA = s.bodies[static_cast<size_t>(i)].number;
       e.numberB = s.bodies[static_cast<size_t>(j)].number;
       e.record.state = Collision2D::kNew;
       e.record.objectA = s.bodies[static_cast<size_t>(i)].object;
       e.record.objectB = s.bodies[static_cast<size_t>(j)].object;
-      e.bodyA = i;
-      e.bodyB = j;
+      e.bodyA = s.bodies[static_cast<size_t>(i)].slot;
+      e.bodyB = s.bodies[static_cast<size_t>(j)].slot;
       s.added.push_back(e);
     }
   }
@@ -734,7 +666,5 @@ const PairSearchBodies* SearchPairsWithSweep() {
     }
   }
 
-  s.view.bodies = s.bodies.data();
-  s.view.count = count;
-  return &s.view;
+  return true;
 }

@@ -18,15 +18,17 @@
 #include "core/factory.h"
 #include "core/vec2.h"
 #include "physics/block_allocator.h"
+#include "physics/body_table.h"
 #include "physics/contact_manager.h"
 #include "physics/contact_solver.h"
+#include "physics/island_set.h"
 #include "physics/stack_allocator.h"
 
 class Island;
 
-// How the world finds its islands: along each body's link array (the
-// default), or along the contacts' edge lists with a flag on each contact,
-// as the reference the links must match.
+// How the world finds its islands: on the body table along each body's
+// links (the default), or along the contacts' edge lists with a flag on
+// each object and contact, as the reference the links must match.
 enum class IslandSearch { kEdgeLists, kLinks };
 extern IslandSearch IslandSearchPath;
 
@@ -49,6 +51,8 @@ class PhysicsWorld : public ContactCleaner {
 
   BlockAllocator blockAllocator;
   StackAllocator stackAllocator;
+  // The live objects as the step reads them (see body_table.h).
+  BodyTable bodies;
   ContactManager contactManager;
   int32_t bodyCount = 0;
   Vec2 gravity;
@@ -57,9 +61,11 @@ class PhysicsWorld : public ContactCleaner {
 
  private:
   void Solve(const TimeStep& step);
-  // Finds the islands and solves each; `stack` holds room for every body.
-  void SolveIslandsByLinks(const TimeStep& step, Island& island, GameObject** stack);
+  // The islands along the edge lists, each solved on the objects; `stack`
+  // holds room for every body.
   void SolveIslandsByEdges(const TimeStep& step, Island& island, GameObject** stack);
+
+  IslandSet islands_;
 };
 
 extern PhysicsWorld* PhysicsWorldInstance;

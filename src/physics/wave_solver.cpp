@@ -60,14 +60,14 @@ WaveSolverTally& WaveSolverCounts() {
   return tally;
 }
 
-WaveSolver::WaveSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions,
-                       Velocity* velocities, int32_t bodyCount, const IslandBodies& bodies, StackAllocator* allocator)
-    : contacts_(contacts),
+WaveSolver::WaveSolver(const TimeStep& step, const IslandConstraints& island, Position* positions,
+                       Velocity* velocities, StackAllocator* allocator)
+    : contacts_(island.contacts),
       positions_(positions),
       velocities_(velocities),
       allocator_(allocator),
-      bodyCount_(bodyCount),
-      count_(count) {
+      bodyCount_(island.bodyCount),
+      count_(island.count) {
   order_ = Take<int32_t>(allocator_, count_);
   scratch_ = Take<int32_t>(allocator_, std::max(bodyCount_, count_) + 2);
   movable_ = Take<int32_t>(allocator_, bodyCount_);
@@ -84,9 +84,9 @@ WaveSolver::WaveSolver(const TimeStep& step, Contact** contacts, int32_t count, 
   // What ContactSolver's constructor and InitializeVelocityConstraints work
   // out, with the same operations, for the constraints that have points.
   int32_t nv = 0, np = 0;
-  // The contacts and their bodies lie all over memory, in no order the
-  // island follows: fetched a few ahead, the contact first, then its bodies.
-  constexpr int32_t kContactsAhead = 12, kBodiesAhead = 6;
+  // The contacts lie all over memory, in no order the island follows:
+  // fetched a few ahead.
+  constexpr int32_t kContactsAhead = 12;
   for (int32_t i = 0; i < count_; ++i) {
     if (i + kContactsAhead < count_) {
       const char* next = reinterpret_cast<const char*>(contacts_[i + kContactsAhead]);
@@ -94,25 +94,17 @@ WaveSolver::WaveSolver(const TimeStep& step, Contact** contacts, int32_t count, 
       __builtin_prefetch(next + 64);
       __builtin_prefetch(next + 128);
     }
-    if (i + kBodiesAhead < count_) {
-      const Contact& soon = *contacts_[i + kBodiesAhead];
-      __builtin_prefetch(&soon.objectA->body);
-      __builtin_prefetch(&soon.objectB->body);
-    }
     const Contact& contact = *contacts_[i];
-    const GameObject& objectA = *contact.objectA;
-    const GameObject& objectB = *contact.objectB;
     const Manifold& manifold = contact.manifold;
     if (manifold.pointCount <= 0) continue;  // applies no impulse, moves nothing
-    const int32_t indexA = objectA.body.islandIndex;
-    const int32_t indexB = objectB.body.islandIndex;
+    const int32_t indexA = island.indexA[i];
+    const int32_t indexB = island.indexB[i];
     if (indexA < 0 || indexA >= bodyCount_ || indexB < 0 || indexB >= bodyCount_ || indexA == indexB) {
       usable_ = false;  // a body the island did not take in
       return;
     }
-    float mA, mB, radiusA, radiusB;
-    ContactBodyTerms(objectA, bodies, mA, radiusA);
-    ContactBodyTerms(objectB, bodies, mB, radiusB);
+    const float mA = island.inverseMasses[indexA], radiusA = island.radii[indexA];
+    const float mB = island.inverseMasses[indexB], radiusB = island.radii[indexB];
 
     PositionRow& p = positionRows_[np++];
     p.a = indexA;
@@ -135,8 +127,8 @@ WaveSolver::WaveSolver(const TimeStep& step, Contact** contacts, int32_t count, 
     const float aB = positions_[indexB].a;
     const Vec2 vB = velocities_[indexB].v;
     Xf xfA(Vec2(), aA), xfB(Vec2(), aB);
-    xfA.p = cA - Mul(xfA.q, Vec2(objectA.body.localCentreX, objectA.body.localCentreY));
-    xfB.p = cB - Mul(xfB.q, Vec2(objectB.body.localCentreX, objectB.body.localCentreY));
+    xfA.p = cA - Mul(xfA.q, island.localCentres[indexA]);
+    xfB.p = cB - Mul(xfB.q, island.localCentres[indexB]);
     WorldManifold world;
     world.Initialize(manifold, xfA, radiusA, xfB, radiusB);
 

@@ -62,12 +62,26 @@ struct WaveSolverTally {
 };
 WaveSolverTally& WaveSolverCounts();
 
+// An island's contacts as the waves read them: each contact with its two
+// bodies' island indices (-1 for a body the island does not hold), and the
+// bodies' inverse masses, collision radii and local centres by index.
+struct IslandConstraints {
+  Contact* const* contacts = nullptr;
+  const int32_t* indexA = nullptr;
+  const int32_t* indexB = nullptr;
+  int32_t count = 0;
+  const float* inverseMasses = nullptr;
+  const float* radii = nullptr;
+  const Vec2* localCentres = nullptr;
+  int32_t bodyCount = 0;
+};
+
 class WaveSolver {
  public:
   // Reads the contacts as ContactSolver's constructor and
   // InitializeVelocityConstraints do. Warm starting must be on.
-  WaveSolver(const TimeStep& step, Contact** contacts, int32_t count, Position* positions, Velocity* velocities,
-             int32_t bodyCount, const IslandBodies& bodies, StackAllocator* allocator);
+  WaveSolver(const TimeStep& step, const IslandConstraints& island, Position* positions, Velocity* velocities,
+             StackAllocator* allocator);
   ~WaveSolver();
   WaveSolver(const WaveSolver&) = delete;
   WaveSolver& operator=(const WaveSolver&) = delete;
@@ -108,7 +122,7 @@ class WaveSolver {
   // every impulse of the first `rowCount` arranged rows is finite.
   bool AllFinite(int32_t rowCount, bool velocityRows) const;
 
-  Contact** contacts_;
+  Contact* const* contacts_;
   Position* positions_;
   Velocity* velocities_;
   StackAllocator* allocator_;
