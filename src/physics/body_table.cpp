@@ -80,8 +80,8 @@ void BodyTable::RemoveLink(int32_t slot, const Contact* contact) {
 }
 
 void BodyTable::AddLinks(Contact* contact, int32_t a, int32_t b) {
-  AddLink(a, Link{contact, b});
-  AddLink(b, Link{contact, a});
+  AddLink(a, Link{contact, b, false});
+  AddLink(b, Link{contact, a, true});
 }
 
 void BodyTable::RemoveLinks(const Contact* contact, int32_t a, int32_t b) {

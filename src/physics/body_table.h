@@ -69,11 +69,12 @@ class BodyTable {
     Collider2D* collider = nullptr;
   };
 
-  // One of a body's contacts: the contact and the slot of the body at its
-  // other end.
+  // One of a body's contacts: the contact, the slot of the body at its
+  // other end, and whether this body is the contact's B.
   struct Link {
     Contact* contact;
     int32_t other;
+    bool isB;
   };
 
   BodyTable() = default;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/game_object.h"
 #include "core/transform.h"
 #include "physics/rigid_body.h"
 #include "physics/stack_allocator.h"
 #include "physics/contact.h"
-#include "physics/wave_solver.h"
+#include "physics/island_batch.h"
 
 IslandPasses IslandSolverPasses = IslandPasses::kWaves;
 
@@ -100,10 +101,13 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     const IslandBodies known{bodies, inverseMasses, radii, bodyCount};
     bool solved = false;
     if (IslandSolverPasses == IslandPasses::kWaves && step.warmStarting) {
-      // The waves take each contact's bodies by island index.
+      // The batch takes each contact's bodies by island index; it may
+      // hand the island back, which then starts again from here.
       StackArray<int32_t> indexA(*allocator, contactCount);
       StackArray<int32_t> indexB(*allocator, contactCount);
       StackArray<Vec2> centres(*allocator, bodyCount);
+      StackArray<Position> startPositions(*allocator, bodyCount);
+      StackArray<Velocity> startVelocities(*allocator, bodyCount);
       const auto indexOf = [&](const GameObject* o) {
         const int32_t k = o->body.islandIndex;
         return k >= 0 && k < bodyCount && bodies[k] == o ? k : -1;
@@ -112,19 +116,39 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
         indexA[i] = indexOf(contacts[i]->objectA);
         indexB[i] = indexOf(contacts[i]->objectB);
       }
-      for (int32_t i = 0; i < bodyCount; ++i) centres[i] = Vec2(bodies[i]->body.localCentreX, bodies[i]->body.localCentreY);
-      const IslandConstraints island{contacts, indexA.Data(), indexB.Data(), contactCount,
-                                     inverseMasses, radii, centres.Data(), bodyCount};
-      WaveSolver waves(step, island, positions, velocities, allocator);
-      if (waves.Usable() && waves.SolveVelocities(step.velocityIterations)) {
-        Integrate();
-        if (!waves.SolvePositions(step.positionIterations)) {
-          ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
-          for (int32_t i = 0; i < step.positionIterations; ++i) {
-            if (solver.SolvePositionConstraints()) break;
-          }
+      for (int32_t i = 0; i < bodyCount; ++i) {
+        centres[i] = Vec2(bodies[i]->body.localCentreX, bodies[i]->body.localCentreY);
+        startPositions[i] = positions[i];
+        startVelocities[i] = velocities[i];
+      }
+      BatchIsland one;
+      one.entryEnd = bodyCount;
+      one.contactEnd = contactCount;
+      BatchInput in;
+      in.islands = &one;
+      in.islandCount = 1;
+      in.positions = positions;
+      in.velocities = velocities;
+      in.steps = steps;
+      in.inverseMasses = inverseMasses;
+      in.radii = radii;
+      in.centres = centres.Data();
+      in.entryCount = bodyCount;
+      in.contacts = contacts;
+      in.entryA = indexA.Data();
+      in.entryB = indexB.Data();
+      in.contactCount = contactCount;
+      static IslandBatch batch;
+      std::vector<uint8_t> done;
+      batch.Solve(step, in, done);
+      solved = done[0] != 0;
+      if (solved) {
+        batch.StoreImpulses(0);
+      } else {
+        for (int32_t i = 0; i < bodyCount; ++i) {
+          positions[i] = startPositions[i];
+          velocities[i] = startVelocities[i];
         }
-        solved = true;
       }
     }
     if (!solved) {

@@ -12,8 +12,9 @@ class GameObject;
 class Contact;
 class StackAllocator;
 
-// How islands run the solver's passes: in waves (physics/wave_solver.h),
-// or strictly constraint by constraint, the reference the waves must match.
+// How islands run the solver's passes: all islands together in an order
+// of their own (physics/island_batch.h), or island by island strictly
+// constraint by constraint, the reference the batch must match.
 enum class IslandPasses { kInOrder, kWaves };
 extern IslandPasses IslandSolverPasses;
 

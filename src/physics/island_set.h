@@ -10,10 +10,16 @@
 // flag on the contact is needed.
 //
 // An island of one body and no contact changes nothing but that body, so
-// all of them are brought forward together in one loop after the search.
-// Each other island is integrated and solved (WaveSolver, else
-// ContactSolver) as it is found, and its results go to the table and the
-// components.
+// all of them are brought forward together in one loop. The other islands
+// are solved together (IslandBatch): islands share only static bodies,
+// which the passes do not move, so each island is given the state its
+// static bodies have when its turn comes (a static body with a velocity is
+// moved once by every island that reaches it). Their results go to the
+// table and the components island by island, in order. An island the
+// batch hands back, and every island after it, is solved in order by
+// ContactSolver from the table as the islands before it left it; so are
+// all of them when a static body that the passes could change (it holds a
+// negative zero, or has an inverse mass) is in more than one island.
 //
 // Its arrays are kept from solve to solve, so a running scene allocates
 // nothing here.
@@ -24,6 +30,7 @@
 
 #include "core/vec2.h"
 #include "physics/contact_solver.h"
+#include "physics/island_batch.h"
 
 class BodyTable;
 class Contact;
@@ -38,23 +45,41 @@ class IslandSet {
              int32_t liveCount);
 
  private:
-  void SolveIsland(BodyTable& bodies, const TimeStep& step, const Vec2& gravity, StackAllocator& allocator);
+  void Find(const BodyTable& bodies, int32_t liveCount);
+  // Each entry's state at its island's turn; false when a static body the
+  // passes could change is in more than one island.
+  bool FillEntries(const BodyTable& bodies, const TimeStep& step, const Vec2& gravity);
+  // Island k solved by ContactSolver from the table, and stored.
+  void SolveInOrder(BodyTable& bodies, int32_t k, const TimeStep& step, const Vec2& gravity,
+                    StackAllocator& allocator);
+  void Store(BodyTable& bodies, int32_t k);
   void SolveLoneBodies(BodyTable& bodies, const TimeStep& step, const Vec2& gravity);
 
-  // Per slot during a solve: in an island (bit 1), walked its links (bit 2),
-  // and its index in the island being built.
+  // Per slot during a solve: in an island (bit 1), walked its links (bit 2);
+  // its index in the island being found; and, for static bodies, the last
+  // island that holds it and its state at the next island's turn.
   std::vector<uint8_t> marks_;
   std::vector<int32_t> indexOf_;
+  std::vector<int32_t> lastIsland_;
+  std::vector<Position> staticPosition_;
+  std::vector<Velocity> staticVelocity_;
+  std::vector<uint8_t> changeable_;  // a static body the passes could change
   std::vector<int32_t> stack_;
   std::vector<int32_t> lone_;
 
-  // The island being solved.
+  // The islands with contacts: their bodies' slots and their contacts with
+  // the slots of each contact's A and B.
+  std::vector<BatchIsland> islands_;
   std::vector<int32_t> slots_;
   std::vector<Contact*> contacts_;
-  std::vector<int32_t> indexA_, indexB_;
+  std::vector<int32_t> slotA_, slotB_;
+  // By entry (a body in an island), and each contact's entries.
   std::vector<Position> positions_;
   std::vector<Velocity> velocities_;
   std::vector<float> steps_, inverseMasses_, radii_;
   std::vector<Vec2> centres_;
+  std::vector<int32_t> entryA_, entryB_;
+  std::vector<uint8_t> solved_;
   std::vector<GameObject*> objects_;
+  IslandBatch batch_;
 };
