@@ -14,8 +14,12 @@ uint64_t BitsOf(const Vec2& v) {
   std::memcpy(&u, &v, sizeof u);
   return u;
 }
-bool NegativeZero(float f) { return f == 0.0f && std::signbit(f); }
-bool HoldsNegativeZero(const Vec2& v) { return NegativeZero(v.x) || NegativeZero(v.y); }
+inline bool HoldsNegativeZero(const Vec2& v) {
+  uint32_t x, y;
+  std::memcpy(&x, &v.x, sizeof x);
+  std::memcpy(&y, &v.y, sizeof y);
+  return (x == 0x80000000u) | (y == 0x80000000u);
+}
 bool Finite(const Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 inline Vec2 Tangent(const Vec2& n) { return Vec2(n.y, -n.x); }
 
@@ -96,6 +100,10 @@ bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vec
       }
       const float mA = in.inverseMasses[ia], radiusA = in.radii[ia];
       const float mB = in.inverseMasses[ib], radiusB = in.radii[ib];
+      if (!std::isfinite(mA) || !std::isfinite(mB)) {
+        usable = false;  // the masses are numbers wherever the steps below are skipped
+        break;
+      }
       if (manifold.pointCount == 2) {
         const float k11 = mA + mB;
         const float k22 = mA + mB;
@@ -126,10 +134,9 @@ bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vec
       v.tangentSpeed = contact->tangentSpeed;
       v.normalImpulse = step.dtRatio * manifold.points[0].normalImpulse;
       v.tangentImpulse = step.dtRatio * manifold.points[0].tangentImpulse;
+      // kNormal and kTangent are both mA + mB.
       const float kNormal = mA + mB;
-      v.normalMass = kNormal > 0.0f ? 1.0f / kNormal : 0.0f;
-      const float kTangent = mA + mB;
-      v.tangentMass = kTangent > 0.0f ? 1.0f / kTangent : 0.0f;
+      v.mass = kNormal > 0.0f ? 1.0f / kNormal : 0.0f;
       v.velocityBias = 0.0f;
       const float vRel = Dot(v.normal, vB - vA);
       if (vRel < -ContactSolver::kVelocityThreshold) v.velocityBias = -contact->restitution * vRel;
@@ -198,32 +205,49 @@ bool IslandBatch::SameLayout() const { return laidIslands_ == islandRows_ && lai
 void IslandBatch::LayOutVelocities(int32_t passes) {
   // Each update's depth: one more than the deepest update before it on
   // either of its sides, taken in the ordered solver's order (island by
-  // island, pass by pass, constraint by constraint).
+  // island, pass by pass, constraint by constraint). The warm start first,
+  // a pass of its own.
   const size_t addresses = static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(rowCount_);
   std::vector<int32_t>& last = depthOf_;
-  last.assign(addresses, 0);
   std::vector<int32_t>& depth = depths_;
   std::vector<int32_t>& items = items_;
+  last.assign(addresses, 0);
+  depth.resize(static_cast<size_t>(rowCount_));
+  items.resize(static_cast<size_t>(rowCount_));
+  int32_t deepest = 0;
+  for (int32_t r = 0; r < rowCount_; ++r) {
+    int32_t& da = last[static_cast<size_t>(sideA_[static_cast<size_t>(r)])];
+    int32_t& db = last[static_cast<size_t>(sideB_[static_cast<size_t>(r)])];
+    const int32_t d = std::max(da, db) + 1;
+    da = db = d;
+    depth[static_cast<size_t>(r)] = d;
+    items[static_cast<size_t>(r)] = r;
+    deepest = std::max(deepest, d);
+  }
+  PlaceByDepth(depth, deepest, counts_, warmOrder_, items);
+  int32_t depthTotal = deepest;
+
+  last.assign(addresses, 0);
   depth.clear();
   items.clear();
-  int32_t deepest = 0;
+  deepest = 0;
   const int32_t islands = static_cast<int32_t>(islandRows_.size()) - 1;
   for (int32_t k = 0; k < islands; ++k) {
     const int32_t begin = islandRows_[static_cast<size_t>(k)], end = islandRows_[static_cast<size_t>(k) + 1];
-    for (int32_t p = 0; p <= passes; ++p) {
+    for (int32_t p = 0; p < passes; ++p) {
       for (int32_t r = begin; r < end; ++r) {
         int32_t& da = last[static_cast<size_t>(sideA_[static_cast<size_t>(r)])];
         int32_t& db = last[static_cast<size_t>(sideB_[static_cast<size_t>(r)])];
         const int32_t d = std::max(da, db) + 1;
         da = db = d;
         depth.push_back(d);
-        items.push_back(2 * r + (p == 0 ? 1 : 0));
+        items.push_back(r);
         deepest = std::max(deepest, d);
       }
     }
   }
   PlaceByDepth(depth, deepest, counts_, velocityOrder_, items);
-  velocityDepth_ = deepest;
+  velocityDepth_ = depthTotal + deepest;
   laidIslands_ = islandRows_;
   laidA_ = sideA_;
   laidB_ = sideB_;
@@ -255,64 +279,68 @@ void IslandBatch::LayOutPositions() {
   laidPositionB_ = sideB_;
 }
 
-template <bool frictionBeside>
-uint64_t IslandBatch::RunVelocities(const Vec2* start) {
+void IslandBatch::RunVelocities() {
   const size_t addresses = static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(rowCount_);
-  values_.assign(start, start + addresses);
+  values_.assign(start_.data(), start_.data() + addresses);
   velocityRows_ = velocityStart_;
   Vec2* values = values_.data();
   VelocityRow* rows = velocityRows_.data();
-  uint64_t changed = 0;
-  for (const int32_t update : velocityOrder_) {
-    VelocityRow& r = rows[update >> 1];
+
+  // The warm start, as ContactSolver::WarmStart does it for one point.
+  for (const int32_t row : warmOrder_) {
+    const VelocityRow& r = rows[row];
+    Vec2 vA = values[r.a];
+    Vec2 vB = values[r.b];
+    const Vec2 tangent = Tangent(r.normal);
+    const Vec2 P = r.normal * r.normalImpulse + tangent * r.tangentImpulse;
+    vA -= P * r.mA;
+    vB += P * r.mB;
+    values[r.a] = vA;
+    values[r.b] = vB;
+  }
+
+  // The iterations, as ContactSolver::SolveVelocityConstraints does them
+  // for one point.
+  for (const int32_t row : velocityOrder_) {
+    VelocityRow& r = rows[row];
     const float mA = r.mA, mB = r.mB;
     Vec2 vA = values[r.a];
     Vec2 vB = values[r.b];
     const Vec2 normal = r.normal;
     const Vec2 tangent = Tangent(normal);
-    if (update & 1) {
-      // The warm start, as ContactSolver::WarmStart does it for one point.
-      const Vec2 P = normal * r.normalImpulse + tangent * r.tangentImpulse;
-      vA -= P * mA;
-      vB += P * mB;
-    } else {
-      // An iteration, as ContactSolver::SolveVelocityConstraints does it
-      // for one point.
-      {
-        const Vec2 dv = vB - vA;
-        const float vt = Dot(dv, tangent) - r.tangentSpeed;
-        float lambda = r.tangentMass * (-vt);
-        const float maxFriction = r.friction * r.normalImpulse;
-        const float newImpulse = std::max(-maxFriction, std::min(r.tangentImpulse + lambda, maxFriction));
-        lambda = newImpulse - r.tangentImpulse;
-        r.tangentImpulse = newImpulse;
+    {
+      const Vec2 dv = vB - vA;
+      const float vt = Dot(dv, tangent) - r.tangentSpeed;
+      float lambda = r.mass * (-vt);
+      const float maxFriction = r.friction * r.normalImpulse;
+      const float newImpulse = std::max(-maxFriction, std::min(r.tangentImpulse + lambda, maxFriction));
+      lambda = newImpulse - r.tangentImpulse;
+      // Without friction, and with a zero impulse carried in, a zero is
+      // applied, which can change a velocity only through a negative zero
+      // (or where the impulses are not numbers).
+      const bool plain = r.friction == 0.0f && r.tangentImpulse == 0.0f && std::isfinite(r.normalImpulse) &&
+                         !HoldsNegativeZero(vA) && !HoldsNegativeZero(vB);
+      r.tangentImpulse = newImpulse;
+      if (!plain) {
         const Vec2 P = tangent * lambda;
-        const Vec2 nextA = vA - P * mA;
-        const Vec2 nextB = vB + P * mB;
-        if (frictionBeside && r.friction == 0.0f) {
-          // Expected to change nothing; the chain goes on from vA, vB.
-          changed |= (BitsOf(nextA) ^ BitsOf(vA)) | (BitsOf(nextB) ^ BitsOf(vB));
-        } else {
-          vA = nextA;
-          vB = nextB;
-        }
-      }
-      {
-        const Vec2 dv = vB - vA;
-        const float vn = Dot(dv, normal);
-        float lambda = -r.normalMass * (vn - r.velocityBias);
-        const float newImpulse = std::max(r.normalImpulse + lambda, 0.0f);
-        lambda = newImpulse - r.normalImpulse;
-        r.normalImpulse = newImpulse;
-        const Vec2 P = normal * lambda;
         vA -= P * mA;
         vB += P * mB;
       }
     }
+    {
+      const Vec2 dv = vB - vA;
+      const float vn = Dot(dv, normal);
+      float lambda = -r.mass * (vn - r.velocityBias);
+      const float newImpulse = std::max(r.normalImpulse + lambda, 0.0f);
+      lambda = newImpulse - r.normalImpulse;
+      r.normalImpulse = newImpulse;
+      const Vec2 P = normal * lambda;
+      vA -= P * mA;
+      vB += P * mB;
+    }
     values[r.a] = vA;
     values[r.b] = vB;
   }
-  return changed;
 }
 
 void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solved) {
@@ -493,10 +521,7 @@ void IslandBatch::Solve(const TimeStep& step, const BatchInput& in, std::vector<
     start_[static_cast<size_t>(entryCount_ + 2 * r)] = in.velocities[rowA_[static_cast<size_t>(r)]].v;
     start_[static_cast<size_t>(entryCount_ + 2 * r + 1)] = in.velocities[rowB_[static_cast<size_t>(r)]].v;
   }
-  if (RunVelocities<true>(start_.data()) != 0) {
-    ++tally.frictionRetries;
-    RunVelocities<false>(start_.data());
-  }
+  RunVelocities();
   tally.velocityUpdates += static_cast<int64_t>(velocityOrder_.size());
   tally.velocityDepth += velocityDepth_;
 

@@ -6,14 +6,14 @@
 // Sequential impulses make each constraint's result depend on what the
 // constraints before it did to its two bodies, and on nothing else. So any
 // order that keeps every body's sequence of constraint updates leaves every
-// bit as it is. The velocity passes are laid out as one graph: the warm
-// start and each iteration of each constraint is an update, which follows
-// the update before it on each of its two bodies (and its own update of the
-// pass before). Updates are run by their depth in that graph, so the
-// updates of one depth share no body and the processor overlaps them; the
-// depth runs across the passes (a constraint of the next pass starts once
-// its bodies are done with this one) and across the islands, which share no
-// body the passes can move. The position passes stop after the first
+// bit as it is. The velocity iterations are laid out as one graph: each
+// iteration of each constraint is an update, which follows the update
+// before it on each of its two bodies (and its own update of the pass
+// before). Updates are run by their depth in that graph, so the updates of
+// one depth share no body and the processor overlaps them; the depth runs
+// across the passes (a constraint of the next pass starts once its bodies
+// are done with this one) and across the islands, which share no body the
+// passes can move. The warm start before them is laid out the same way. The position passes stop after the first
 // iteration that leaves an island's separations all at least
 // ContactSolver::kSolvedSeparation, which each island decides for itself;
 // they run iteration by iteration, each iteration by depth across the
@@ -30,9 +30,10 @@
 // works on a private copy of them, checked after the passes against the
 // body. Bodies holding a negative zero are in the graph from the start. A
 // frictionless contact applies a zero tangent impulse, which only adds
-// signed zeros too: its friction step is worked out beside the graph and
-// checked to change nothing; if one would have, the velocity passes run
-// again with the friction steps in the graph.
+// signed zeros too: its friction step is worked out for the impulse it
+// stores, and applied to the bodies only where that could change a bit (a
+// velocity holding a negative zero, an impulse carried in that is not
+// zero or not finite).
 //
 // An island whose copies changed, or with any result that is not finite
 // (optimised builds may order a NaN's operands differently in the two
@@ -60,7 +61,6 @@ struct IslandBatchTally {
   int64_t islands = 0;          // islands in them
   int64_t handedBack = 0;       // islands not solved exactly (left to ContactSolver)
   int64_t notFinite = 0;        // of those, for a value not finite
-  int64_t frictionRetries = 0;  // velocity passes run again with friction in the graph
   int64_t layouts = 0;          // graphs laid out (the other batches used the last one)
   int64_t velocityUpdates = 0;  // constraint updates of the warm starts and velocity passes
   int64_t velocityDepth = 0;    // the depths they ran at: the longest chain of updates
@@ -107,14 +107,15 @@ class IslandBatch {
   void StoreImpulses(int32_t island) const;
 
  private:
-  // One constraint of the velocity passes: a single point.
+  // One constraint of the velocity passes: a single point. Without
+  // rotational inertia its normal and tangent masses are the same number.
   struct VelocityRow {
     int32_t a, b;  // side addresses
     float mA, mB;
     Vec2 normal;
-    float friction, tangentSpeed;
-    float normalMass, tangentMass, velocityBias;
+    float mass, velocityBias;
     float normalImpulse, tangentImpulse;
+    float friction, tangentSpeed;
   };
 
   // One constraint of the position passes, with the parts of
@@ -135,8 +136,7 @@ class IslandBatch {
   bool SameLayout() const;
   void LayOutVelocities(int32_t passes);
   void LayOutPositions();
-  template <bool frictionBeside>
-  uint64_t RunVelocities(const Vec2* start);
+  void RunVelocities();
   void RunPositions(const TimeStep& step, std::vector<uint8_t>& solved);
 
   const BatchInput* in_ = nullptr;
@@ -160,8 +160,9 @@ class IslandBatch {
   std::vector<Vec2> values_;  // by side address
   std::vector<Vec2> start_;   // the velocities the passes start from, by side address
 
-  // The velocity graph's updates by depth (row * 2 + 1 for a warm start,
-  // row * 2 for an iteration) and what it was laid out for.
+  // The warm start's rows by depth, then the velocity iterations' updates
+  // (a row each) by depth, and what they were laid out for.
+  std::vector<int32_t> warmOrder_;
   std::vector<int32_t> velocityOrder_;
   int32_t velocityDepth_ = 0;
   std::vector<int32_t> laidIslands_;  // the row ranges

@@ -138,7 +138,6 @@ class BatchComparison : public PhysicsWorldFixture {
     after.islands -= before.islands;
     after.handedBack -= before.handedBack;
     after.notFinite -= before.notFinite;
-    after.frictionRetries -= before.frictionRetries;
     after.layouts -= before.layouts;
     after.velocityUpdates -= before.velocityUpdates;
     after.velocityDepth -= before.velocityDepth;
@@ -158,7 +157,6 @@ TEST_F(BatchComparison, PilesMatchTheOrderedPasses) {
     EXPECT_GT(tally.islands, tally.batches * 3 / 2) << "seed " << settings.seed;
     EXPECT_GT(tally.velocityUpdates, 3 * tally.velocityDepth) << "seed " << settings.seed;
     EXPECT_LT(tally.handedBack * 20, tally.islands + 1) << "seed " << settings.seed;
-    EXPECT_LT(tally.frictionRetries * 20, tally.batches + 1) << "seed " << settings.seed;
     EXPECT_GT(tally.positionUpdates, 0) << "seed " << settings.seed;
   }
 }
