@@ -189,6 +189,7 @@ void BodyTable::Gather(const std::vector<GameObject*>& live) {
   duplicates_ = false;
   linkedSeen_ = 0;
   const size_t n = live.size();
+  bool sameLayout = order.size() == n;
   order.resize(n);
   // The objects lie all over the heap, their components elsewhere again:
   // each object's fields are asked for sixteen objects ahead, its
@@ -222,9 +223,14 @@ void BodyTable::Gather(const std::vector<GameObject*>& live) {
       seen_[s] = stamp_;
       if (!links[s].empty()) ++linkedSeen_;
     }
+    constexpr uint32_t kLayoutFlags = kTakesPart | kStatic | kTrigger;
+    const uint32_t before = flags[s];
+    sameLayout = sameLayout && order[i] == slot;
     order[i] = slot;
     Fill(slot, o);
+    sameLayout = sameLayout && ((before ^ flags[s]) & kLayoutFlags) == 0;
   }
+  if (!sameLayout) ++layout_;
 }
 
 void BodyTable::Store(int32_t slot, const Vec2& position, float angle, const Vec2& velocity, float angularVelocity) {

@@ -100,6 +100,9 @@ class BodyTable {
   int32_t Capacity() const { return static_cast<int32_t>(objects.size()); }
   // Changes with every gather.
   uint32_t Stamp() const { return stamp_; }
+  // Changes whenever a gather finds the live list in another order, or a
+  // body taking part, being static or being a trigger where it was not.
+  uint64_t Layout() const { return layout_; }
 
   // A contact between the bodies of slots a and b, put last in both lists
   // of links; and taken out again, keeping the others in order.
@@ -138,6 +141,7 @@ class BodyTable {
   std::vector<int32_t> free_;
   uint32_t stamp_ = 0;
   bool duplicates_ = false;
+  uint64_t layout_ = 0;
   int32_t linkedSlots_ = 0;  // slots with a link
   int32_t linkedSeen_ = 0;   // of those, the ones the last gather saw
 };

@@ -138,6 +138,7 @@ bool ContactManager::Connect(GameObject* a, GameObject* b, int32_t sa, int32_t s
   c->slotB = (swapped ? sa : sb) >= 0 ? (swapped ? sa : sb) : bodies_->SlotOf(*cb);
   bodies_->AddLinks(c, c->slotA, c->slotB);
   ++contactCount;
+  ++version;
   return true;
 }
 
@@ -242,6 +243,7 @@ void ContactManager::Destroy(Contact* c) {
 
   Contact::Destroy(c, allocator_);
   --contactCount;
+  ++version;
 }
 
 void ContactManager::DestroyContactsOf(GameObject& object) {

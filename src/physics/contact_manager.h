@@ -42,6 +42,8 @@ class ContactManager {
 
   Contact* contactList = nullptr;
   int32_t contactCount = 0;
+  // Changes whenever a contact is made or ended.
+  uint64_t version = 0;
 
  private:
   // AddPair's tests before and after its look for an existing contact; the

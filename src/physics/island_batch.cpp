@@ -100,8 +100,10 @@ bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vec
       }
       const float mA = in.inverseMasses[ia], radiusA = in.radii[ia];
       const float mB = in.inverseMasses[ib], radiusB = in.radii[ib];
-      if (!std::isfinite(mA) || !std::isfinite(mB)) {
-        usable = false;  // the masses are numbers wherever the steps below are skipped
+      if (!std::isfinite(mA) || !std::isfinite(mB) ||
+          (manifold.type != Manifold::kCircles && manifold.type != Manifold::kFaceA &&
+           manifold.type != Manifold::kFaceB)) {
+        usable = false;  // the steps below are skipped or shortened only for these
         break;
       }
       if (manifold.pointCount == 2) {
@@ -412,36 +414,13 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
       // order it is taken in does not change it; a row's own starts above
       // any.
       float least = infinity;
-      for (int32_t j = 0; j < row.pointCount; ++j) {
-        // PositionSolverManifold::Compute with the turns done.
-        Vec2 normal;
-        float separation = 0.0f;
-        switch (row.type) {
-          case Manifold::kCircles: {
-            const Vec2 pA = row.point + cA;
-            const Vec2 pB = row.points[0] + cB;
-            const Vec2 d = pB - pA;
-            normal = d.LengthSquared() > 0.0f ? Normalised(d) : Vec2(1.0f, 0.0f);
-            separation = Dot(d, normal) - row.radiusA - row.radiusB;
-            break;
-          }
-          case Manifold::kFaceA: {
-            const Vec2 plane = row.point + cA;
-            const Vec2 clip = row.points[j] + cB;
-            separation = Dot(clip - plane, row.normal) - row.radiusA - row.radiusB;
-            normal = row.normal;
-            break;
-          }
-          case Manifold::kFaceB: {
-            const Vec2 plane = row.point + cB;
-            const Vec2 clip = row.points[j] + cA;
-            separation = Dot(clip - plane, row.normal) - row.radiusA - row.radiusB;
-            normal = -row.normal;
-            break;
-          }
-          default:
-            break;
-        }
+      if (row.type == Manifold::kCircles) {
+        // PositionSolverManifold::Compute with the turns done (one point).
+        const Vec2 pA = row.point + cA;
+        const Vec2 pB = row.points[0] + cB;
+        const Vec2 d = pB - pA;
+        const Vec2 normal = d.LengthSquared() > 0.0f ? Normalised(d) : Vec2(1.0f, 0.0f);
+        const float separation = Dot(d, normal) - row.radiusA - row.radiusB;
         least = std::min(least, separation);
         const float C = std::max(-ContactSolver::kMaxLinearCorrection,
                                  std::min(ContactSolver::kBaumgarte * (separation + ContactSolver::kLinearSlop), 0.0f));
@@ -450,6 +429,24 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
         const Vec2 P = normal * impulse;
         cA -= P * mA;
         cB += P * mB;
+      } else {
+        // A face of A, or of B (whose points are on A and whose normal
+        // points the other way).
+        const bool ofB = row.type == Manifold::kFaceB;
+        const Vec2 normal = ofB ? -row.normal : row.normal;
+        for (int32_t j = 0; j < row.pointCount; ++j) {
+          const Vec2 plane = row.point + (ofB ? cB : cA);
+          const Vec2 clip = row.points[j] + (ofB ? cA : cB);
+          const float separation = Dot(clip - plane, row.normal) - row.radiusA - row.radiusB;
+          least = std::min(least, separation);
+          const float C = std::max(-ContactSolver::kMaxLinearCorrection,
+                                   std::min(ContactSolver::kBaumgarte * (separation + ContactSolver::kLinearSlop), 0.0f));
+          const float K = mA + mB;
+          const float impulse = K > 0.0f ? -C / K : 0.0f;
+          const Vec2 P = normal * impulse;
+          cA -= P * mA;
+          cB += P * mB;
+        }
       }
       rowLeast_[static_cast<size_t>(r)] = least;
       values[row.a] = cA;

@@ -238,8 +238,15 @@ void IslandSet::SolveLoneBodies(BodyTable& t, const TimeStep& step, const Vec2& 
 }
 
 void IslandSet::Solve(BodyTable& t, const TimeStep& step, const Vec2& gravity, StackAllocator& allocator,
-                      int32_t liveCount) {
-  Find(t, liveCount);
+                      int32_t liveCount, uint64_t contacts) {
+  if (!(found_ && foundLayout_ == t.Layout() && foundContacts_ == contacts && foundLive_ == liveCount &&
+        marks_.size() == static_cast<size_t>(t.Capacity()))) {
+    Find(t, liveCount);
+    found_ = true;
+    foundLayout_ = t.Layout();
+    foundContacts_ = contacts;
+    foundLive_ = liveCount;
+  }
   SolveLoneBodies(t, step, gravity);
   if (islands_.empty()) return;
 

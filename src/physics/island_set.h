@@ -41,8 +41,10 @@ class IslandSet {
  public:
   // One solve of the bodies the last gather saw; `liveCount` is the length
   // of the live list (the search's stack holds at most that many).
+  // `contacts` is the contact manager's version: while it and the table's
+  // layout stay the same, so do the islands.
   void Solve(BodyTable& bodies, const TimeStep& step, const Vec2& gravity, StackAllocator& allocator,
-             int32_t liveCount);
+             int32_t liveCount, uint64_t contacts);
 
  private:
   void Find(const BodyTable& bodies, int32_t liveCount);
@@ -66,6 +68,10 @@ class IslandSet {
   std::vector<uint8_t> changeable_;  // a static body the passes could change
   std::vector<int32_t> stack_;
   std::vector<int32_t> lone_;
+  // What the islands found last were found for.
+  uint64_t foundLayout_ = 0, foundContacts_ = 0;
+  int32_t foundLive_ = -1;
+  bool found_ = false;
 
   // The islands with contacts: their bodies' slots and their contacts with
   // the slots of each contact's A and B.

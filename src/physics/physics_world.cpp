@@ -70,7 +70,7 @@ void PhysicsWorld::Solve(const TimeStep& step) {
 
   // The table's search needs every body of a contact in the live list.
   if (IslandSearchPath == IslandSearch::kLinks && bodies.AllLinkedSeen()) {
-    islands_.Solve(bodies, step, gravity, stackAllocator, bodyCount);
+    islands_.Solve(bodies, step, gravity, stackAllocator, bodyCount, contactManager.version);
     contactManager.FindNewContactsGathered();
     return;
   }
