@@ -6,6 +6,7 @@
 #include "core/transform.h"
 #include "physics/collider.h"
 #include "physics/manifold.h"
+#include "physics/narrow_phase.h"
 #include "physics/rigid_body.h"
 
 namespace {
@@ -26,6 +27,7 @@ void BodyTable::Grow() {
   flags.push_back(0);
   shapes.emplace_back();
   motion.emplace_back();
+  boxes.emplace_back();
   parts.emplace_back();
   numbers.push_back(0);
   layers.push_back(0);
@@ -115,6 +117,7 @@ void BodyTable::Clear() {
   flags.clear();
   shapes.clear();
   motion.clear();
+  boxes.clear();
   parts.clear();
   numbers.clear();
   layers.clear();
@@ -168,6 +171,12 @@ void BodyTable::Fill(int32_t slot, GameObject& o) {
     shape.box = true;
   }
   if (body && collider && transform) f |= kTakesPart;
+  Box& box = boxes[s];
+  box.formed = false;
+  if (collider && collider->IsBox() && !links[s].empty()) {
+    box.formed = BoxForm(*static_cast<const BoxCollider2D*>(collider), box.hx, box.hy);
+  }
+  box.angle = transform ? transform->angle : 0.0f;
   if (o.m_IsActive != 0) f |= kActive;
   if (o.m_IsActive == 1) f |= kActiveOne;
   if (IsPlayer(o.m_TagString)) f |= kPlayer;
@@ -212,6 +221,12 @@ void BodyTable::Gather(const std::vector<GameObject*>& live) {
       if (q->collider) {
         Fetch(&q->collider->centre);
         Fetch(&q->collider->size);
+        const int32_t qs = FindSlot(*q);
+        if (qs >= 0 && q->collider->IsBox() && !links[static_cast<size_t>(qs)].empty()) {
+          const auto* box = static_cast<const BoxCollider2D*>(q->collider);
+          Fetch(&box->normals[0]);
+          Fetch(&box->vertexCount);
+        }
       }
     }
     GameObject& o = *live[i];

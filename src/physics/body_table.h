@@ -62,6 +62,15 @@ class BodyTable {
     Vec2 localCentre;
   };
 
+  // What the collide pass reads of a box in a contact: its half extents
+  // (vertex 2), whether it is in the form SetBox gives, and its
+  // Transform's angle. Read for bodies with a contact at the gather.
+  struct Box {
+    float hx = 0.0f, hy = 0.0f;
+    float angle = 0.0f;
+    bool formed = false;
+  };
+
   // The components the row was read from.
   struct Parts {
     RigidBody2D* body = nullptr;
@@ -123,6 +132,7 @@ class BodyTable {
   std::vector<uint32_t> flags;
   std::vector<PairTestBody> shapes;  // collider bounds, position, velocity
   std::vector<Motion> motion;
+  std::vector<Box> boxes;
   std::vector<Parts> parts;
   std::vector<int64_t> numbers;      // objectNumber
   std::vector<int32_t> layers;

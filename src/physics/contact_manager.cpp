@@ -137,18 +137,31 @@ bool ContactManager::Connect(GameObject* a, GameObject* b, int32_t sa, int32_t s
   c->slotA = (swapped ? sb : sa) >= 0 ? (swapped ? sb : sa) : bodies_->SlotOf(*ca);
   c->slotB = (swapped ? sa : sb) >= 0 ? (swapped ? sa : sb) : bodies_->SlotOf(*cb);
   bodies_->AddLinks(c, c->slotA, c->slotB);
+  c->place = static_cast<int32_t>(refs_.size());
+  refs_.push_back(Ref{c, c->slotA, c->slotB});
   ++contactCount;
   ++version;
   return true;
 }
 
+void ContactManager::CloseUp() {
+  size_t kept = 0;
+  for (const Ref& ref : refs_) {
+    if (!ref.contact) continue;
+    ref.contact->place = static_cast<int32_t>(kept);
+    refs_[kept++] = ref;
+  }
+  refs_.resize(kept);
+  holes_ = 0;
+}
+
 namespace {
 bool Moving(const GameObject& o) { return o.m_IsActive != 0 && o.rigidBody && !o.rigidBody->IsStatic(); }
 
-// The collide pass reads, for each contact, the contact, a few fields of
-// both objects and their colliders, transforms and bodies: memory spread over
-// the heap. It asks for it some contacts ahead, so it is on its way when the
-// pass gets there.
+// The object path reads, for each contact, the contact, a few fields of
+// both objects and their colliders, transforms and bodies: memory spread
+// over the heap. It asks for it some contacts ahead, so it is on its way
+// when the pass gets there.
 inline void Fetch(const void* p) { __builtin_prefetch(p); }
 inline void FetchBytes(const void* start, size_t bytes) {
   const char* p = static_cast<const char*>(start);
@@ -165,62 +178,104 @@ inline void FetchParts(const GameObject* o) {
   if (o->transform) Fetch(&o->transform->position);
   if (o->rigidBody) Fetch(&o->rigidBody->m_BodyType);
 }
-// The walk asks for the contact kContactAhead links on, the objects of the
-// one kObjectAhead on and the parts of the next. Contacts come from
-// consecutive blocks of the allocator and the newest stand first, so the
-// list mostly runs down through memory: the blocks kBlocksAhead below are
-// asked for as well, which needs no walk along the links.
-constexpr int kContactAhead = 3;
-constexpr int kObjectAhead = 2;
-constexpr int kBlocksAhead = 8;
+constexpr int kContactAhead = 6;
+constexpr int kObjectAhead = 3;
+constexpr int kPartsAhead = 1;
+
+constexpr uint32_t kMovingFlags = BodyTable::kActive | BodyTable::kBody | BodyTable::kStatic;
+constexpr uint32_t kMovingValue = BodyTable::kActive | BodyTable::kBody;
+// A contact whose update tells nobody and evaluates two boxes: both have a
+// transform and a box collider that is not a trigger, and no behaviour.
+constexpr uint32_t kQuietNeeds = BodyTable::kTransform | BodyTable::kCollider;
+constexpr uint32_t kQuietBars = BodyTable::kBehaviours | BodyTable::kCircle | BodyTable::kTrigger;
 }  // namespace
 
 bool ContactManager::Collide(bool& told) {
   const uint64_t generation = FactoryInstance ? FactoryInstance->generation : 0;
+  if (holes_ > 64 && holes_ * 2 > static_cast<int32_t>(refs_.size())) CloseUp();
+  const BodyTable& t = *bodies_;
+  // The table holds the objects as they are until a behaviour is told of a
+  // contact (its callback may change any object); from then on the
+  // objects themselves are read.
+  bool fresh = t.AllLinkedSeen();
   // Updates of contacts that tell nobody, waiting to be done as a group.
   QuietBoxContacts quiet;
-  Contact* c = contactList;
-  while (c) {
-    Contact* next = c->next;
-    {
-      FetchBytes(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(c) - kBlocksAhead * kContactBlockBytes),
-                 sizeof(PolygonContact));
-      Contact* ahead[kContactAhead + 1] = {c, next};
-      for (int k = 2; k <= kContactAhead; ++k) ahead[k] = ahead[k - 1] ? ahead[k - 1]->next : nullptr;
-      if (const Contact* far = ahead[kContactAhead]) FetchBytes(far, sizeof(PolygonContact));
-      if (const Contact* near = ahead[kObjectAhead]) {
-        FetchObject(near->objectA);
-        FetchObject(near->objectB);
-      }
-      if (next) {
-        FetchParts(next->objectA);
-        FetchParts(next->objectB);
+  quiet.SetTable(fresh ? &t : nullptr);
+  const Ref* refs = refs_.data();
+  for (int32_t i = static_cast<int32_t>(refs_.size()); i-- > 0;) {
+    if (i >= kContactAhead) {
+      if (const Contact* far = refs[i - kContactAhead].contact) FetchBytes(far, sizeof(PolygonContact));
+    }
+    // The objects of contacts the table cannot do without them, as
+    // Update reads them.
+    constexpr uint32_t kUpdated = BodyTable::kCircle | BodyTable::kBehaviours | BodyTable::kTrigger;
+    const auto readsObjects = [&](const Ref& ref) {
+      return !fresh || ((t.flags[static_cast<size_t>(ref.slotA)] | t.flags[static_cast<size_t>(ref.slotB)]) & kUpdated);
+    };
+    if (i >= kObjectAhead) {
+      const Ref& ref = refs[i - kObjectAhead];
+      if (ref.contact && readsObjects(ref)) {
+        FetchObject(ref.contact->objectA);
+        FetchObject(ref.contact->objectB);
       }
     }
-    if (!Moving(*c->objectA) && !Moving(*c->objectB)) {
-      c = next;
-      continue;
+    if (i >= kPartsAhead) {
+      const Ref& ref = refs[i - kPartsAhead];
+      if (ref.contact && readsObjects(ref)) {
+        FetchParts(ref.contact->objectA);
+        FetchParts(ref.contact->objectB);
+      }
     }
-    if (TestOverlap(*c->objectA, *c->objectB)) {
-      if (QuietBoxContacts::Takes(*c)) {
-        quiet.Add(c);
-        c = next;
+    Contact* c = refs[i].contact;
+    if (!c) continue;
+    bool overlap = false;
+    if (fresh) {
+      const size_t sa = static_cast<size_t>(refs[i].slotA), sb = static_cast<size_t>(refs[i].slotB);
+      const uint32_t fa = t.flags[sa], fb = t.flags[sb];
+      if ((fa & kMovingFlags) != kMovingValue && (fb & kMovingFlags) != kMovingValue) continue;
+      // TestOverlap, on the table.
+      if ((fa & fb & (BodyTable::kActive | BodyTable::kCollider)) == (BodyTable::kActive | BodyTable::kCollider)) {
+        const PairTestBody& a = t.shapes[sa];
+        const PairTestBody& b = t.shapes[sb];
+        const Vec2 d1 = b.min - a.max;
+        const Vec2 d2 = a.min - b.max;
+        overlap = !(d1.x > 0.0f || d1.y > 0.0f) && !(d2.x > 0.0f || d2.y > 0.0f);
+      }
+      if (overlap && c->kind == Contact::kPolygonKind && (fa & fb & kQuietNeeds) == kQuietNeeds &&
+          !((fa | fb) & kQuietBars)) {
+        quiet.Add(c, refs[i].slotA, refs[i].slotB);
         continue;
       }
-      quiet.Flush();
-      if (!c->objectA->behaviours.empty() || !c->objectB->behaviours.empty()) told = true;
+      if ((fa | fb) & BodyTable::kBehaviours) {
+        // A behaviour may be told, whose callback may change any object.
+        if (overlap || c->began == 1) {
+          told = true;
+          fresh = false;
+        }
+      }
+    } else {
+      if (!Moving(*c->objectA) && !Moving(*c->objectB)) continue;
+      overlap = TestOverlap(*c->objectA, *c->objectB);
+      if (overlap && QuietBoxContacts::Takes(*c)) {
+        quiet.Add(c);
+        continue;
+      }
+      if (!c->objectA->behaviours.empty() || !c->objectB->behaviours.empty()) {
+        if (overlap || c->began == 1) told = true;
+      }
+    }
+    quiet.Flush();
+    if (!fresh) quiet.SetTable(nullptr);
+    if (overlap) {
       c->Update();
       // A callback that loaded a scene has destroyed the objects and
       // contacts this walk would visit next.
       if (FactoryInstance && FactoryInstance->generation != generation) return false;
     } else {
-      quiet.Flush();
-      if (c->began == 1 && (!c->objectA->behaviours.empty() || !c->objectB->behaviours.empty())) told = true;
       c->SendSeparationExit();
       if (FactoryInstance && FactoryInstance->generation != generation) return false;
       Destroy(c);
     }
-    c = next;
   }
   quiet.Flush();
   return true;
@@ -240,6 +295,10 @@ void ContactManager::Destroy(Contact* c) {
   if (c->nodeB.next) c->nodeB.next->prev = c->nodeB.prev;
   if (&c->nodeB == b->body.contactList) b->body.contactList = c->nodeB.next;
   bodies_->RemoveLinks(c, c->slotA, c->slotB);
+  if (c->place >= 0 && static_cast<size_t>(c->place) < refs_.size() && refs_[static_cast<size_t>(c->place)].contact == c) {
+    refs_[static_cast<size_t>(c->place)].contact = nullptr;
+    ++holes_;
+  }
 
   Contact::Destroy(c, allocator_);
   --contactCount;
@@ -252,4 +311,6 @@ void ContactManager::DestroyContactsOf(GameObject& object) {
 
 void ContactManager::DestroyAll() {
   while (contactList) Destroy(contactList);
+  refs_.clear();
+  holes_ = 0;
 }

@@ -45,6 +45,16 @@ class ContactManager {
   // Changes whenever a contact is made or ended.
   uint64_t version = 0;
 
+  // The contacts again, in one array, oldest first (the list runs newest
+  // first), each with the slots of its A and B; an ended contact leaves a
+  // hole (null) until the array is closed up. A contact's place is its
+  // index here.
+  struct Ref {
+    Contact* contact;
+    int32_t slotA, slotB;
+  };
+  const std::vector<Ref>& Refs() const { return refs_; }
+
  private:
   // AddPair's tests before and after its look for an existing contact; the
   // second makes the contact and says whether it did.
@@ -55,6 +65,11 @@ class ContactManager {
   // Whether a contact joins the bodies of the two slots (either order).
   bool Joined(int32_t sa, int32_t sb) const;
 
+  // The holes closed up, keeping the order (each contact's place follows).
+  void CloseUp();
+
   BlockAllocator* allocator_;
   BodyTable* bodies_;
+  std::vector<Ref> refs_;
+  int32_t holes_ = 0;
 };
