@@ -44,14 +44,16 @@ struct CollisionPairKey {
 
 // One entry of the pair map: the record, the object numbers its key was made
 // with (the objects' handle ids, which never change, complete the key),
-// and the two objects' slots in the world's body table as the sweep search
-// last found them (a hint, checked before use; -1 for none).
+// the two objects' slots in the world's body table as the sweep search
+// last found them, and the place of the contact that joined them when the
+// contact manager last looked (hints, checked before use; -1 for none).
 struct CollisionPairEntry {
   int64_t numberA = 0;
   int64_t numberB = 0;
   Collision2D record;
   int32_t bodyA = -1;
   int32_t bodyB = -1;
+  int32_t contact = -1;
 
   CollisionPairKey Key() const;
 };

@@ -38,16 +38,27 @@ void ContactManager::FindNewContactsGathered() {
   // record naming its objects' slots, so the tests of Admits read the
   // table; whether a contact already joins the two is read from their
   // links, which Connect extends as the walk goes.
+  // The contact that joined a record's pair last time is asked first.
   const BodyTable& table = *bodies_;
-  const CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
+  CollisionPairEntry* entries = CollisionPairMap.empty() ? nullptr : &*CollisionPairMap.begin();
   const size_t total = CollisionPairMap.size();
-  constexpr size_t kAhead = 16;
+  const auto joinedBy = [&](CollisionPairEntry& e, int32_t sa, int32_t sb) {
+    const int32_t hint = e.contact;
+    if (hint >= 0 && static_cast<size_t>(hint) < refs_.size()) {
+      const Ref& ref = refs_[static_cast<size_t>(hint)];
+      if (ref.contact && ((ref.slotA == sa && ref.slotB == sb) || (ref.slotA == sb && ref.slotB == sa))) return true;
+    }
+    const int32_t place = JoinedAt(sa, sb);
+    if (place >= 0) e.contact = place;
+    return place >= 0;
+  };
+  constexpr size_t kAhead = 8;
   for (size_t k = 0; k < total; ++k) {
     if (k + kAhead < total) {
-      const int32_t ahead = entries[k + kAhead].bodyA;
-      if (ahead >= 0 && ahead < table.Capacity()) __builtin_prefetch(table.links[static_cast<size_t>(ahead)].data());
+      const int32_t ahead = entries[k + kAhead].contact;
+      if (ahead >= 0 && static_cast<size_t>(ahead) < refs_.size()) __builtin_prefetch(&refs_[static_cast<size_t>(ahead)]);
     }
-    const CollisionPairEntry& e = entries[k];
+    CollisionPairEntry& e = entries[k];
     GameObject* a = e.record.objectA;
     GameObject* b = e.record.objectB;
     int32_t sa = SeenSlot(table, e.bodyA, a);
@@ -59,27 +70,27 @@ void ContactManager::FindNewContactsGathered() {
           table.numbers[static_cast<size_t>(sa)] > counter || table.numbers[static_cast<size_t>(sb)] > counter) {
         continue;
       }
-      if (Joined(sa, sb)) continue;
+      if (joinedBy(e, sa, sb)) continue;
     } else {
       if (!Admits(a, b)) continue;
       if (Joined(table.FindSlot(*a), table.FindSlot(*b))) continue;
       sa = sb = -1;
     }
-    Connect(a, b, sa, sb);
+    if (Connect(a, b, sa, sb)) e.contact = static_cast<int32_t>(refs_.size()) - 1;
   }
 }
 
-bool ContactManager::Joined(int32_t sa, int32_t sb) const {
-  if (sa < 0 || sb < 0) return false;  // a body without a slot has no contact
+int32_t ContactManager::JoinedAt(int32_t sa, int32_t sb) const {
+  if (sa < 0 || sb < 0) return -1;  // a body without a slot has no contact
   const std::vector<BodyTable::Link>& la = bodies_->links[static_cast<size_t>(sa)];
   const std::vector<BodyTable::Link>& lb = bodies_->links[static_cast<size_t>(sb)];
   // A contact is in both lists: the shorter is searched.
   const std::vector<BodyTable::Link>& list = la.size() <= lb.size() ? la : lb;
   const int32_t other = la.size() <= lb.size() ? sb : sa;
   for (const BodyTable::Link& link : list) {
-    if (link.other == other) return true;
+    if (link.other == other) return link.contact->place;
   }
-  return false;
+  return -1;
 }
 
 bool ContactManager::Admits(const GameObject* a, const GameObject* b) {

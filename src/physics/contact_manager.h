@@ -62,8 +62,10 @@ class ContactManager {
   // `sa` and `sb` are the objects' slots when the last gather saw both,
   // else -1 (their fields are then read from the objects).
   bool Connect(GameObject* a, GameObject* b, int32_t sa, int32_t sb);
-  // Whether a contact joins the bodies of the two slots (either order).
-  bool Joined(int32_t sa, int32_t sb) const;
+  // Whether a contact joins the bodies of the two slots (either order), and
+  // where it stands in the array (-1 for none).
+  bool Joined(int32_t sa, int32_t sb) const { return JoinedAt(sa, sb) >= 0; }
+  int32_t JoinedAt(int32_t sa, int32_t sb) const;
 
   // The holes closed up, keeping the order (each contact's place follows).
   void CloseUp();

@@ -66,27 +66,30 @@ IslandBatchTally& IslandBatchCounts() {
 }
 
 bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vector<uint8_t>& solved) {
-  rowIsland_.clear();
-  rowContact_.clear();
-  rowA_.clear();
-  rowB_.clear();
-  velocityStart_.clear();
-  positionRows_.clear();
+  // Room for every contact, cut to the rows made at the end.
+  const size_t room = static_cast<size_t>(in.contactCount);
+  rowIsland_.resize(room);
+  rowContact_.resize(room);
+  rowA_.resize(room);
+  rowB_.resize(room);
+  velocityStart_.resize(room);
+  positionRows_.resize(room);
+  size_t made = 0;
   islandRows_.assign(static_cast<size_t>(in.islandCount) + 1, 0);
   // What ContactSolver's constructor and InitializeVelocityConstraints work
   // out, with the same operations, for the constraints that have points.
   constexpr int32_t kContactsAhead = 12;
   for (int32_t k = 0; k < in.islandCount; ++k) {
     const BatchIsland& island = in.islands[k];
-    const size_t first = rowIsland_.size();
+    const size_t first = made;
     islandRows_[static_cast<size_t>(k)] = static_cast<int32_t>(first);
     bool usable = true;
     for (int32_t i = island.contactBegin; i < island.contactEnd && usable; ++i) {
       if (i + kContactsAhead < in.contactCount) {
-        const char* next = reinterpret_cast<const char*>(in.contacts[i + kContactsAhead]);
-        __builtin_prefetch(next);
-        __builtin_prefetch(next + 64);
-        __builtin_prefetch(next + 128);
+        // The manifold and what follows it.
+        const Contact* next = in.contacts[i + kContactsAhead];
+        __builtin_prefetch(&next->manifold);
+        __builtin_prefetch(&next->kind);
       }
       Contact* contact = in.contacts[i];
       const Manifold& manifold = contact->manifold;
@@ -126,7 +129,7 @@ bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vec
       xfA.p = cA - Mul(xfA.q, in.centres[ia]);
       xfB.p = cB - Mul(xfB.q, in.centres[ib]);
 
-      VelocityRow v;
+      VelocityRow& v = velocityStart_[made];
       v.a = ia;
       v.b = ib;
       v.mA = mA;
@@ -142,9 +145,8 @@ bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vec
       v.velocityBias = 0.0f;
       const float vRel = Dot(v.normal, vB - vA);
       if (vRel < -ContactSolver::kVelocityThreshold) v.velocityBias = -contact->restitution * vRel;
-      velocityStart_.push_back(v);
 
-      PositionRow p;
+      PositionRow& p = positionRows_[made];
       p.a = ia;
       p.b = ib;
       p.mA = mA;
@@ -157,25 +159,26 @@ bool IslandBatch::BuildRows(const TimeStep& step, const BatchInput& in, std::vec
       p.point = manifold.localPoint;
       p.points[0] = manifold.points[0].localPoint;
       p.points[1] = manifold.pointCount > 1 ? manifold.points[1].localPoint : Vec2();
-      positionRows_.push_back(p);
 
-      rowIsland_.push_back(k);
-      rowContact_.push_back(contact);
-      rowA_.push_back(ia);
-      rowB_.push_back(ib);
+      rowIsland_[made] = k;
+      rowContact_[made] = contact;
+      rowA_[made] = ia;
+      rowB_[made] = ib;
+      ++made;
     }
     if (!usable) {
       // Left to ContactSolver: none of its rows.
       solved[static_cast<size_t>(k)] = 0;
-      rowIsland_.resize(first);
-      rowContact_.resize(first);
-      rowA_.resize(first);
-      rowB_.resize(first);
-      velocityStart_.resize(first);
-      positionRows_.resize(first);
+      made = first;
     }
   }
-  rowCount_ = static_cast<int32_t>(rowIsland_.size());
+  rowIsland_.resize(made);
+  rowContact_.resize(made);
+  rowA_.resize(made);
+  rowB_.resize(made);
+  velocityStart_.resize(made);
+  positionRows_.resize(made);
+  rowCount_ = static_cast<int32_t>(made);
   islandRows_[static_cast<size_t>(in.islandCount)] = rowCount_;
   return rowCount_ > 0;
 }
@@ -310,24 +313,32 @@ void IslandBatch::RunVelocities() {
     Vec2 vB = values[r.b];
     const Vec2 normal = r.normal;
     const Vec2 tangent = Tangent(normal);
-    {
+    if (r.friction == 0.0f) {
+      // Without friction the limit is a zero (or not a number), and the
+      // clamp always gives its negation, whatever the step asked for: the
+      // new impulse is -(friction * normal impulse). The step applies the
+      // difference from the impulse carried in; when both are zeros that
+      // can change a velocity only through a negative zero.
+      const float oldImpulse = r.tangentImpulse;
+      const float newImpulse = -(r.friction * r.normalImpulse);
+      r.tangentImpulse = newImpulse;
+      if (oldImpulse != 0.0f || newImpulse != 0.0f || HoldsNegativeZero(vA) || HoldsNegativeZero(vB)) {
+        const float lambda = newImpulse - oldImpulse;
+        const Vec2 P = tangent * lambda;
+        vA -= P * mA;
+        vB += P * mB;
+      }
+    } else {
       const Vec2 dv = vB - vA;
       const float vt = Dot(dv, tangent) - r.tangentSpeed;
       float lambda = r.mass * (-vt);
       const float maxFriction = r.friction * r.normalImpulse;
       const float newImpulse = std::max(-maxFriction, std::min(r.tangentImpulse + lambda, maxFriction));
       lambda = newImpulse - r.tangentImpulse;
-      // Without friction, and with a zero impulse carried in, a zero is
-      // applied, which can change a velocity only through a negative zero
-      // (or where the impulses are not numbers).
-      const bool plain = r.friction == 0.0f && r.tangentImpulse == 0.0f && std::isfinite(r.normalImpulse) &&
-                         !HoldsNegativeZero(vA) && !HoldsNegativeZero(vB);
       r.tangentImpulse = newImpulse;
-      if (!plain) {
-        const Vec2 P = tangent * lambda;
-        vA -= P * mA;
-        vB += P * mB;
-      }
+      const Vec2 P = tangent * lambda;
+      vA -= P * mA;
+      vB += P * mB;
     }
     {
       const Vec2 dv = vB - vA;

@@ -29,11 +29,11 @@
 // (else every contact with the ground would be one chain): each constraint
 // works on a private copy of them, checked after the passes against the
 // body. Bodies holding a negative zero are in the graph from the start. A
-// frictionless contact applies a zero tangent impulse, which only adds
-// signed zeros too: its friction step is worked out for the impulse it
-// stores, and applied to the bodies only where that could change a bit (a
-// velocity holding a negative zero, an impulse carried in that is not
-// zero or not finite).
+// frictionless contact's friction step clamps to a limit of zero, so it
+// stores the negated limit whatever the step asked for, and applies the
+// difference from the impulse carried in: a signed zero, unless either is
+// not a zero (or not a number). It is applied to the bodies only where
+// that could change a bit.
 //
 // An island whose copies changed, or with any result that is not finite
 // (optimised builds may order a NaN's operands differently in the two
