@@ -7,6 +7,9 @@
 #include <limits>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/camera_state.h"
 #include "core/factory.h"
@@ -92,6 +95,9 @@ struct Buffers {
   std::vector<int32_t> hitStart;                  // by first body
   std::vector<int32_t> hitSecond;                 // -1 once a record took it
   std::vector<CollisionPairEntry> added;
+  // Pairs of two boxes waiting to be shape-tested four at a time.
+  int32_t queuedFirst[4] = {}, queuedSecond[4] = {};
+  int queued = 0;
   double stripHeight = 0.0;
   float dt = 0.0f;
   PairSearchStats stats;
@@ -174,14 +180,111 @@ bool GridOrder(const Buffers& s, int32_t i, int32_t j, int32_t& first, int32_t& 
   return true;
 }
 
+// TestBoxBox of the queued pairs side by side, one pair per lane: the same
+// float operations in the same order, with the branches turned into
+// selections (a division left out where the velocity is zero is done and
+// its lane not taken), so each lane answers as TestBoxBox does.
+void TestQueuedBoxes(Buffers& s) {
+  const int n = s.queued;
+  s.queued = 0;
+  if (n == 0) return;
+#if defined(__SSE2__)
+  // Each body's centre and half extents, and its position and velocity,
+  // lanes past the count repeating the first pair.
+  __m128 a[4], b[4], va[4], vb[4];
+  for (int k = 0; k < 4; ++k) {
+    const int q = k < n ? k : 0;
+    const PairTestBody& A = s.shapes[static_cast<size_t>(s.queuedFirst[q])];
+    const PairTestBody& B = s.shapes[static_cast<size_t>(s.queuedSecond[q])];
+    a[k] = _mm_loadu_ps(&A.centre.x);  // centre, half extents
+    b[k] = _mm_loadu_ps(&B.centre.x);
+    va[k] = _mm_loadu_ps(&A.position.x);  // position, velocity
+    vb[k] = _mm_loadu_ps(&B.position.x);
+  }
+  _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
+  _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
+  _MM_TRANSPOSE4_PS(va[0], va[1], va[2], va[3]);
+  _MM_TRANSPOSE4_PS(vb[0], vb[1], vb[2], vb[3]);
+  const __m128 aCx = a[0], aCy = a[1], aHx = a[2], aHy = a[3];
+  const __m128 bCx = b[0], bCy = b[1], bHx = b[2], bHy = b[3];
+  const __m128 aPx = va[0], aPy = va[1], aVx = va[2], aVy = va[3];
+  const __m128 bPx = vb[0], bPy = vb[1], bVx = vb[2], bVy = vb[3];
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const auto sel = [](__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+  };
+
+  const __m128 hx = _mm_add_ps(aHx, bHx);
+  const __m128 hy = _mm_add_ps(aHy, bHy);
+  const __m128 dx = _mm_sub_ps(bCx, aCx);
+  const __m128 dy = _mm_sub_ps(bCy, aCy);
+  const __m128 ox = _mm_sub_ps(hx, _mm_andnot_ps(sign, dx));
+  const __m128 oy = _mm_sub_ps(hy, _mm_andnot_ps(sign, dy));
+  const __m128 overlap = _mm_and_ps(_mm_cmpgt_ps(ox, zero), _mm_cmpgt_ps(oy, zero));
+
+  const __m128 vx = _mm_sub_ps(aVx, bVx);
+  const __m128 vy = _mm_sub_ps(aVy, bVy);
+  const __m128 aLeft = _mm_sub_ps(aPx, aHx), aRight = _mm_add_ps(aPx, aHx);
+  const __m128 aBottom = _mm_sub_ps(aPy, aHy), aTop = _mm_add_ps(aPy, aHy);
+  const __m128 bLeft = _mm_sub_ps(bPx, bHx), bRight = _mm_add_ps(bPx, bHx);
+  const __m128 bBottom = _mm_sub_ps(bPy, bHy), bTop = _mm_add_ps(bPy, bHy);
+  const __m128 rightward = _mm_cmpgt_ps(vx, zero);
+  const __m128 upward = _mm_cmpgt_ps(vy, zero);
+  const __m128 entryX = sel(rightward, _mm_sub_ps(bLeft, aRight), _mm_sub_ps(bRight, aLeft));
+  const __m128 exitX = sel(rightward, _mm_sub_ps(bRight, aLeft), _mm_sub_ps(bLeft, aRight));
+  const __m128 entryY = sel(upward, _mm_sub_ps(bBottom, aTop), _mm_sub_ps(bTop, aBottom));
+  const __m128 exitY = sel(upward, _mm_sub_ps(bTop, aBottom), _mm_sub_ps(bBottom, aTop));
+  const __m128 movesX = _mm_cmpneq_ps(vx, zero);
+  const __m128 movesY = _mm_cmpneq_ps(vy, zero);
+  const __m128 minusInf = _mm_xor_ps(inf, sign);
+  const __m128 tEntryX = sel(movesX, _mm_div_ps(entryX, vx), minusInf);
+  const __m128 tExitX = sel(movesX, _mm_div_ps(exitX, vx), inf);
+  const __m128 tEntryY = sel(movesY, _mm_div_ps(entryY, vy), minusInf);
+  const __m128 tExitY = sel(movesY, _mm_div_ps(exitY, vy), inf);
+  // std::max(tEntryX, tEntryY) and std::min(tExitX, tExitY).
+  const __m128 entry = _mm_max_ps(tEntryY, tEntryX);
+  const __m128 exit = _mm_min_ps(tExitY, tExitX);
+  const __m128 dt = _mm_set1_ps(s.dt);
+  __m128 passes = _mm_cmple_ps(entry, exit);
+  passes = _mm_andnot_ps(_mm_and_ps(_mm_cmplt_ps(tEntryX, zero), _mm_cmplt_ps(tEntryY, zero)), passes);
+  passes = _mm_and_ps(passes, _mm_and_ps(_mm_cmple_ps(tEntryX, dt), _mm_cmple_ps(tEntryY, dt)));
+  const __m128 apart = sel(_mm_cmpgt_ps(tEntryX, tEntryY), _mm_cmplt_ps(oy, zero), _mm_cmplt_ps(ox, zero));
+  passes = _mm_andnot_ps(apart, passes);
+  const unsigned hit = static_cast<unsigned>(_mm_movemask_ps(_mm_or_ps(overlap, passes))) & ((1u << n) - 1);
+  for (int k = 0; k < n; ++k) {
+    if (hit & (1u << k)) s.hits.emplace_back(s.queuedFirst[k], s.queuedSecond[k]);
+  }
+#else
+  for (int k = 0; k < n; ++k) {
+    const PairTestBody& A = s.shapes[static_cast<size_t>(s.queuedFirst[k])];
+    const PairTestBody& B = s.shapes[static_cast<size_t>(s.queuedSecond[k])];
+    if (TestBoxBox(A, B, s.dt)) s.hits.emplace_back(s.queuedFirst[k], s.queuedSecond[k]);
+  }
+#endif
+}
+
+// The shape test of a pair the grid would test, first the body it tests
+// first; two boxes wait to be tested with three others.
+inline void TestPair(Buffers& s, int32_t first, int32_t second) {
+  ++s.stats.candidates;
+  const PairTestBody& A = s.shapes[static_cast<size_t>(first)];
+  const PairTestBody& B = s.shapes[static_cast<size_t>(second)];
+  if (A.box && B.box) {
+    s.queuedFirst[s.queued] = first;
+    s.queuedSecond[s.queued] = second;
+    if (++s.queued == 4) TestQueuedBoxes(s);
+    return;
+  }
+  if (TestCollisionPair(A, B, s.dt)) s.hits.emplace_back(first, second);
+}
+
 void Consider(Buffers& s, int32_t i, int32_t j) {
   if (s.bodies[static_cast<size_t>(i)].isStatic && s.bodies[static_cast<size_t>(j)].isStatic) return;
   int32_t first = 0, second = 0;
   if (!GridOrder(s, i, j, first, second)) return;
-  ++s.stats.candidates;
-  if (TestCollisionPair(s.shapes[static_cast<size_t>(first)], s.shapes[static_cast<size_t>(second)], s.dt)) {
-    s.hits.emplace_back(first, second);
-  }
+  TestPair(s, first, second);
 }
 
 // The same for two sorted items, k and m, from what the items carry.
@@ -196,12 +299,7 @@ void ConsiderItems(Buffers& s, int32_t k, int32_t m) {
     if (std::abs(a.gridX - b.gridX) > 1 || std::abs(a.gridY - b.gridY) > 1) return;
     aFirst = a.gridX != b.gridX ? a.gridX > b.gridX : a.gridY > b.gridY;
   }
-  ++s.stats.candidates;
-  const PairTestBody& sa = s.shapes[static_cast<size_t>(a.body)];
-  const PairTestBody& sb = s.shapes[static_cast<size_t>(b.body)];
-  if (aFirst ? TestCollisionPair(sa, sb, s.dt) : TestCollisionPair(sb, sa, s.dt)) {
-    s.hits.emplace_back(aFirst ? a.body : b.body, aFirst ? b.body : a.body);
-  }
+  TestPair(s, aFirst ? a.body : b.body, aFirst ? b.body : a.body);
 }
 
 // Items of one strip by their left edge. Most are in place from the last
@@ -427,6 +525,7 @@ void FindHits(Buffers& s) {
       if (Overlap(s.reach[static_cast<size_t>(i)], s.reach[static_cast<size_t>(j)])) Consider(s, i, j);
     }
   }
+  TestQueuedBoxes(s);
 }
 
 // The hits by their first body, in the order they were found.
