@@ -98,6 +98,13 @@ struct Buffers {
   // Pairs of two boxes waiting to be shape-tested four at a time.
   int32_t queuedFirst[4] = {}, queuedSecond[4] = {};
   int queued = 0;
+  // Pairs with a circle waiting for the swept-circle test, four at a time,
+  // with what it is given (relative velocity, offset, reach, whether a
+  // circle already inside hits).
+  int32_t sweptFirst[4] = {}, sweptSecond[4] = {};
+  float sweptVx[4] = {}, sweptVy[4] = {}, sweptDx[4] = {}, sweptDy[4] = {}, sweptR[4] = {};
+  bool sweptEarly[4] = {};
+  int swept = 0;
   double stripHeight = 0.0;
   float dt = 0.0f;
   PairSearchStats stats;
@@ -265,8 +272,63 @@ void TestQueuedBoxes(Buffers& s) {
 #endif
 }
 
+// The swept-circle test of TestCircleCircle and TestCircleBox on the queued
+// pairs side by side, with its own operations (square roots and divisions
+// are the same IEEE operations in SSE lanes); branches become masks.
+void TestQueuedSwept(Buffers& s) {
+  const int n = s.swept;
+  s.swept = 0;
+  if (n == 0) return;
+#if defined(__SSE2__)
+  float vx[4], vy[4], dxs[4], dys[4], rs[4], early[4];
+  for (int k = 0; k < 4; ++k) {
+    const int q = k < n ? k : 0;
+    vx[k] = s.sweptVx[q];
+    vy[k] = s.sweptVy[q];
+    dxs[k] = s.sweptDx[q];
+    dys[k] = s.sweptDy[q];
+    rs[k] = s.sweptR[q];
+    early[k] = s.sweptEarly[q] ? 1.0f : 0.0f;
+  }
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 v_x = _mm_loadu_ps(vx), v_y = _mm_loadu_ps(vy);
+  const __m128 d_x = _mm_loadu_ps(dxs), d_y = _mm_loadu_ps(dys);
+  const __m128 R = _mm_loadu_ps(rs);
+  const __m128 earlyHits = _mm_cmpneq_ps(_mm_loadu_ps(early), zero);
+  const __m128 dt = _mm_set1_ps(s.dt);
+  // s = |v|, u = v / s: at rest or not finite, no direction.
+  const __m128 speed = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(v_x, v_x), _mm_mul_ps(v_y, v_y)));
+  __m128 passes = _mm_and_ps(_mm_cmpgt_ps(speed, zero), _mm_cmplt_ps(speed, inf));
+  const __m128 ux = _mm_div_ps(v_x, speed), uy = _mm_div_ps(v_y, speed);
+  const __m128 dist = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(d_x, d_x), _mm_mul_ps(d_y, d_y)));
+  const __m128 p = _mm_add_ps(_mm_mul_ps(d_x, ux), _mm_mul_ps(d_y, uy));
+  const __m128 q = _mm_sub_ps(_mm_mul_ps(dist, dist), _mm_mul_ps(p, p));
+  passes = _mm_andnot_ps(_mm_and_ps(_mm_cmplt_ps(p, zero), _mm_cmpgt_ps(dist, R)), passes);
+  const __m128 R2 = _mm_mul_ps(R, R);
+  passes = _mm_and_ps(passes, _mm_cmple_ps(q, R2));
+  const __m128 h = _mm_sqrt_ps(_mm_sub_ps(R2, q));
+  const __m128 t1 = _mm_div_ps(_mm_sub_ps(p, h), speed);
+  const __m128 t2 = _mm_div_ps(_mm_add_ps(p, h), speed);
+  const __m128 t1Hits = _mm_and_ps(_mm_cmple_ps(t1, dt), _mm_or_ps(earlyHits, _mm_cmpge_ps(t1, zero)));
+  const __m128 t2Hits = _mm_and_ps(_mm_cmpge_ps(t2, zero), _mm_cmple_ps(t2, dt));
+  const __m128 later = _mm_cmpgt_ps(t2, t1);
+  const __m128 hits = _mm_or_ps(_mm_and_ps(later, t1Hits), _mm_andnot_ps(later, t2Hits));
+  const unsigned hit = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(passes, hits))) & ((1u << n) - 1);
+  for (int k = 0; k < n; ++k) {
+    if (hit & (1u << k)) s.hits.emplace_back(s.sweptFirst[k], s.sweptSecond[k]);
+  }
+#else
+  for (int k = 0; k < n; ++k) {
+    const PairTestBody& A = s.shapes[static_cast<size_t>(s.sweptFirst[k])];
+    const PairTestBody& B = s.shapes[static_cast<size_t>(s.sweptSecond[k])];
+    if (TestCollisionPair(A, B, s.dt)) s.hits.emplace_back(s.sweptFirst[k], s.sweptSecond[k]);
+  }
+#endif
+}
+
 // The shape test of a pair the grid would test, first the body it tests
-// first; two boxes wait to be tested with three others.
+// first; it waits to be tested with three other pairs of its kind.
 inline void TestPair(Buffers& s, int32_t first, int32_t second) {
   ++s.stats.candidates;
   const PairTestBody& A = s.shapes[static_cast<size_t>(first)];
@@ -277,7 +339,35 @@ inline void TestPair(Buffers& s, int32_t first, int32_t second) {
     if (++s.queued == 4) TestQueuedBoxes(s);
     return;
   }
-  if (TestCollisionPair(A, B, s.dt)) s.hits.emplace_back(first, second);
+  // TestCircleCircle (A, B) or TestCircleBox (the circle, the box), up to
+  // their swept test.
+  const int k = s.swept;
+  s.sweptFirst[k] = first;
+  s.sweptSecond[k] = second;
+  if (!A.box && !B.box) {
+    const Vec2 v = B.velocity - A.velocity;
+    const Vec2 d = A.centre - B.centre;
+    s.sweptVx[k] = v.x;
+    s.sweptVy[k] = v.y;
+    s.sweptDx[k] = d.x;
+    s.sweptDy[k] = d.y;
+    s.sweptR[k] = A.halfExtents.x + B.halfExtents.x;
+    s.sweptEarly[k] = false;
+  } else {
+    const PairTestBody& circle = A.box ? B : A;
+    const PairTestBody& box = A.box ? A : B;
+    const Vec2 p = circle.position;
+    const Vec2 nearest(std::min(std::max(p.x, box.min.x), box.max.x), std::min(std::max(p.y, box.min.y), box.max.y));
+    const Vec2 v = box.velocity - circle.velocity;
+    const Vec2 d = circle.centre - nearest;
+    s.sweptVx[k] = v.x;
+    s.sweptVy[k] = v.y;
+    s.sweptDx[k] = d.x;
+    s.sweptDy[k] = d.y;
+    s.sweptR[k] = circle.halfExtents.x;
+    s.sweptEarly[k] = true;
+  }
+  if (++s.swept == 4) TestQueuedSwept(s);
 }
 
 void Consider(Buffers& s, int32_t i, int32_t j) {
@@ -375,6 +465,7 @@ void FillStrips(Buffers& s) {
   s.itemStrips.resize(s.ordered.size());
   size_t total = 0;
   int64_t lowest = std::numeric_limits<int64_t>::max(), topmost = std::numeric_limits<int64_t>::min();
+  bool ordered = true;  // the strips never go down along the carried order
   for (const int32_t i : s.ordered) {
     Reach& r = s.reach[static_cast<size_t>(i)];
     if (r.big) continue;
@@ -385,6 +476,7 @@ void FillStrips(Buffers& s) {
       continue;
     }
     const int64_t strip = Floor(centre);
+    ordered = ordered && strip >= topmost;
     lowest = std::min(lowest, strip);
     topmost = std::max(topmost, strip);
     const Listed& body = s.bodies[static_cast<size_t>(i)];
@@ -408,10 +500,21 @@ void FillStrips(Buffers& s) {
   s.strips.clear();
   if (total == 0) return;
 
-  // By strip, keeping that order within each: counted into place when the
-  // strips are few enough, else sorted.
+  // By strip, keeping that order within each: already so when no body
+  // changed strips since the last search (the order carried over is by
+  // strip); else counted into place when the strips are few enough, else
+  // sorted.
   const uint64_t range = static_cast<uint64_t>(topmost - lowest) + 1;
-  if (range <= 4 * total + 64) {
+  if (ordered) {
+    s.sorted.swap(s.items);
+    for (size_t k = 0; k < total; ++k) {
+      const int64_t strip = s.itemStrips[k];
+      if (s.strips.empty() || s.strips.back().index != strip) {
+        s.strips.push_back(Strip{strip, static_cast<int32_t>(k), static_cast<int32_t>(k), 0.0f});
+      }
+      s.strips.back().end = static_cast<int32_t>(k) + 1;
+    }
+  } else if (range <= 4 * total + 64) {
     s.counts.assign(range + 1, 0);
     for (const int64_t strip : s.itemStrips) ++s.counts[static_cast<size_t>(strip - lowest) + 1];
     s.strips.resize(std::min<size_t>(range, total));
@@ -526,6 +629,7 @@ void FindHits(Buffers& s) {
     }
   }
   TestQueuedBoxes(s);
+  TestQueuedSwept(s);
 }
 
 // The hits by their first body, in the order they were found.
