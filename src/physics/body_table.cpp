@@ -180,7 +180,12 @@ void BodyTable::Fill(int32_t slot, GameObject& o) {
   if (o.m_IsActive != 0) f |= kActive;
   if (o.m_IsActive == 1) f |= kActiveOne;
   if (IsPlayer(o.m_TagString)) f |= kPlayer;
-  if (!o.behaviours.empty()) f |= kBehaviours;
+  // Only the collide pass asks, of bodies in contacts.
+  if (links[s].empty()) {
+    f |= kBehavioursUnread;
+  } else if (!o.behaviours.empty()) {
+    f |= kBehaviours;
+  }
   m.angle = o.body.angleRad;
   m.localCentre = Vec2(o.body.localCentreX, o.body.localCentreY);
   numbers[s] = o.objectNumber;
@@ -212,7 +217,7 @@ void BodyTable::Gather(const std::vector<GameObject*>& live) {
       Fetch(&live[i + kObjectsAhead]->objectNumber);
       Fetch(&live[i + kObjectsAhead]->m_TagString);
       Fetch(&live[i + kObjectsAhead]->collider);
-      Fetch(reinterpret_cast<const char*>(&live[i + kObjectsAhead]->behaviours) + sizeof(live[i]->behaviours) - 8);
+      Fetch(&live[i + kObjectsAhead]->rigidBody);
     }
     if (i + kPartsAhead < n) {
       const GameObject* q = live[i + kPartsAhead];
@@ -222,10 +227,13 @@ void BodyTable::Gather(const std::vector<GameObject*>& live) {
         Fetch(&q->collider->centre);
         Fetch(&q->collider->size);
         const int32_t qs = FindSlot(*q);
-        if (qs >= 0 && q->collider->IsBox() && !links[static_cast<size_t>(qs)].empty()) {
-          const auto* box = static_cast<const BoxCollider2D*>(q->collider);
-          Fetch(&box->normals[0]);
-          Fetch(&box->vertexCount);
+        if (qs >= 0 && !links[static_cast<size_t>(qs)].empty()) {
+          Fetch(reinterpret_cast<const char*>(&q->behaviours) + sizeof(q->behaviours) - 8);
+          if (q->collider->IsBox()) {
+            const auto* box = static_cast<const BoxCollider2D*>(q->collider);
+            Fetch(&box->normals[0]);
+            Fetch(&box->vertexCount);
+          }
         }
       }
     }

@@ -47,6 +47,7 @@ class BodyTable {
     kActiveOne = 1u << 8,   // m_IsActive exactly 1
     kPlayer = 1u << 9,      // tagged "PLAYER": steps on the plain dt
     kBehaviours = 1u << 10,  // has a behaviour to tell of its contacts
+    kBehavioursUnread = 1u << 11,  // not looked at: the body had no contact at the gather
   };
 
   // A body's motion and mass: its force, inverse mass and gravity scale, the

@@ -219,7 +219,8 @@ bool ContactManager::Collide(bool& told) {
     }
     // The objects of contacts the table cannot do without them, as
     // Update reads them.
-    constexpr uint32_t kUpdated = BodyTable::kCircle | BodyTable::kBehaviours | BodyTable::kTrigger;
+    constexpr uint32_t kUpdated =
+        BodyTable::kCircle | BodyTable::kBehaviours | BodyTable::kBehavioursUnread | BodyTable::kTrigger;
     const auto readsObjects = [&](const Ref& ref) {
       return !fresh || ((t.flags[static_cast<size_t>(ref.slotA)] | t.flags[static_cast<size_t>(ref.slotB)]) & kUpdated);
     };
@@ -242,8 +243,12 @@ bool ContactManager::Collide(bool& told) {
     bool overlap = false;
     if (fresh) {
       const size_t sa = static_cast<size_t>(refs[i].slotA), sb = static_cast<size_t>(refs[i].slotB);
-      const uint32_t fa = t.flags[sa], fb = t.flags[sb];
+      uint32_t fa = t.flags[sa], fb = t.flags[sb];
       if ((fa & kMovingFlags) != kMovingValue && (fb & kMovingFlags) != kMovingValue) continue;
+      // A contact made since the gather: its objects' behaviours are looked
+      // at here.
+      if ((fa & BodyTable::kBehavioursUnread) && !c->objectA->behaviours.empty()) fa |= BodyTable::kBehaviours;
+      if ((fb & BodyTable::kBehavioursUnread) && !c->objectB->behaviours.empty()) fb |= BodyTable::kBehaviours;
       // TestOverlap, on the table.
       if ((fa & fb & (BodyTable::kActive | BodyTable::kCollider)) == (BodyTable::kActive | BodyTable::kCollider)) {
         const PairTestBody& a = t.shapes[sa];
