@@ -413,13 +413,14 @@ void Run(benchmark::State& state, const std::string& scene, int size) {
   if (std::is_same<World, OurWorld>::value && state.iterations() > 0) {
     // The solver's passes per step (see physics/island_batch.h): the
     // constraint updates of the velocity passes and the longest chain of
-    // them that must run one after another ("depth"), the updates of the
-    // position passes, and how often the layout was made anew.
+    // them that must run one after another ("depth"), the same of the
+    // position passes, and how often a layout was made anew.
     const IslandBatchTally& now = IslandBatchCounts();
     const double steps = static_cast<double>(state.iterations());
     state.counters["updates"] = static_cast<double>(now.velocityUpdates - before.velocityUpdates) / steps;
     state.counters["depth"] = static_cast<double>(now.velocityDepth - before.velocityDepth) / steps;
     state.counters["posUpdates"] = static_cast<double>(now.positionUpdates - before.positionUpdates) / steps;
+    state.counters["posDepth"] = static_cast<double>(now.positionDepth - before.positionDepth) / steps;
     state.counters["layouts"] = static_cast<double>(now.layouts - before.layouts) / steps;
     state.counters["handedBack"] = static_cast<double>(now.handedBack - before.handedBack) / steps;
   }

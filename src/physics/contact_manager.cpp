@@ -61,6 +61,16 @@ void ContactManager::FindNewContactsGathered() {
     CollisionPairEntry& e = entries[k];
     GameObject* a = e.record.objectA;
     GameObject* b = e.record.objectB;
+    // A pair a contact joins gets nothing, whatever else holds: the
+    // contact of last time is asked first (its slots are its objects').
+    if (e.contact >= 0 && static_cast<size_t>(e.contact) < refs_.size()) {
+      const Ref& ref = refs_[static_cast<size_t>(e.contact)];
+      const int32_t ha = e.bodyA, hb = e.bodyB;
+      if (ref.contact && ((ref.slotA == ha && ref.slotB == hb) || (ref.slotA == hb && ref.slotB == ha)) &&
+          table.objects[static_cast<size_t>(ha)] == a && table.objects[static_cast<size_t>(hb)] == b) {
+        continue;
+      }
+    }
     int32_t sa = SeenSlot(table, e.bodyA, a);
     int32_t sb = SeenSlot(table, e.bodyB, b);
     if (sa >= 0 && sb >= 0) {

@@ -259,29 +259,58 @@ void IslandBatch::LayOutVelocities(int32_t passes) {
   laidPasses_ = passes;
 }
 
-void IslandBatch::LayOutPositions() {
+void IslandBatch::LayOutPositions(int32_t iterations) {
+  // As the velocity layout, island by island, iteration by iteration; an
+  // iteration starts no earlier than an eighth of the island's first
+  // iteration before the end of the one before.
   const size_t addresses = static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(rowCount_);
   std::vector<int32_t>& last = depthOf_;
-  last.assign(addresses, 0);
   std::vector<int32_t>& depth = depths_;
   std::vector<int32_t>& items = items_;
-  depth.resize(static_cast<size_t>(rowCount_));
-  items.resize(static_cast<size_t>(rowCount_));
+  last.assign(addresses, 0);
+  lastIteration_.assign(addresses, -1);
+  depth.clear();
+  items.clear();
+  iterationEnds_.clear();
   int32_t deepest = 0;
-  for (int32_t r = 0; r < rowCount_; ++r) {
-    int32_t& da = last[static_cast<size_t>(sideA_[static_cast<size_t>(r)])];
-    int32_t& db = last[static_cast<size_t>(sideB_[static_cast<size_t>(r)])];
-    const int32_t d = std::max(da, db) + 1;
-    da = db = d;
-    depth[static_cast<size_t>(r)] = d;
-    items[static_cast<size_t>(r)] = r;
-    deepest = std::max(deepest, d);
+  const int32_t islands = static_cast<int32_t>(islandRows_.size()) - 1;
+  for (int32_t k = 0; k < islands; ++k) {
+    const int32_t begin = islandRows_[static_cast<size_t>(k)], end = islandRows_[static_cast<size_t>(k) + 1];
+    if (begin == end) continue;
+    int32_t ahead = 0;
+    int32_t before = 0;
+    for (int32_t it = 0; it < iterations; ++it) {
+      const int32_t earliest = it == 0 ? 0 : std::max(0, before - ahead);
+      int32_t ends = 0;
+      for (int32_t r = begin; r < end; ++r) {
+        const size_t a = static_cast<size_t>(sideA_[static_cast<size_t>(r)]);
+        const size_t b = static_cast<size_t>(sideB_[static_cast<size_t>(r)]);
+        const int32_t d = std::max(std::max(last[a], last[b]), earliest) + 1;
+        const int32_t first = (lastIteration_[a] != it ? 2 : 0) | (lastIteration_[b] != it ? 1 : 0);
+        last[a] = last[b] = d;
+        lastIteration_[a] = lastIteration_[b] = it;
+        depth.push_back(d);
+        items.push_back(r << 5 | it << 2 | first);
+        ends = std::max(ends, d);
+      }
+      if (it == 0) ahead = std::max(1, ends / 8);
+      iterationEnds_.push_back(IterationEnd{ends, k, it});
+      before = ends;
+      deepest = std::max(deepest, ends);
+    }
   }
   PlaceByDepth(depth, deepest, counts_, positionOrder_, items);
+  // After the placing, each depth's count has become the end of its run.
+  positionStarts_.assign(static_cast<size_t>(deepest) + 2, 0);
+  for (int32_t d = 1; d <= deepest; ++d) positionStarts_[static_cast<size_t>(d) + 1] = counts_[static_cast<size_t>(d)];
+  positionStarts_[1] = counts_[0];
+  std::sort(iterationEnds_.begin(), iterationEnds_.end(),
+            [](const IterationEnd& x, const IterationEnd& y) { return x.depth < y.depth; });
   positionDepth_ = deepest;
   laidPositionIslands_ = islandRows_;
   laidPositionA_ = sideA_;
   laidPositionB_ = sideB_;
+  laidIterations_ = iterations;
 }
 
 void IslandBatch::RunVelocities() {
@@ -365,9 +394,10 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
     positionRows_[static_cast<size_t>(r)].a = sideA_[static_cast<size_t>(r)];
     positionRows_[static_cast<size_t>(r)].b = sideB_[static_cast<size_t>(r)];
   }
-  if (!(laidPositionIslands_ == islandRows_ && laidPositionA_ == sideA_ && laidPositionB_ == sideB_)) {
+  if (!(laidPositionIslands_ == islandRows_ && laidPositionA_ == sideA_ && laidPositionB_ == sideB_ &&
+        laidIterations_ == step.positionIterations)) {
     ++IslandBatchCounts().layouts;
-    LayOutPositions();
+    LayOutPositions(step.positionIterations);
   }
   const size_t addresses = static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(rowCount_);
   values_.resize(addresses);
@@ -410,17 +440,48 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
       ++goingCount;
     }
   }
-  rowLeast_.resize(static_cast<size_t>(rowCount_));
+  const int32_t iterations = step.positionIterations;
+  rowLeast_.resize(static_cast<size_t>(rowCount_) * static_cast<size_t>(std::max(iterations, 1)));
+  if (iterations > 1) {
+    kept_.resize(addresses * static_cast<size_t>(iterations - 1));
+    saved_.resize(addresses * static_cast<size_t>(iterations - 1));
+  }
+  if (++stamp_ == 0) {
+    std::fill(saved_.begin(), saved_.end(), 0u);
+    stamp_ = 1;
+  }
   Vec2* values = values_.data();
+  Vec2* kept = kept_.data();
+  uint32_t* saved = saved_.data();
   const float infinity = std::numeric_limits<float>::infinity();
-  for (int32_t it = 0; it < step.positionIterations && goingCount > 0; ++it) {
-    const bool all = goingCount == islands;
-    for (const int32_t r : positionOrder_) {
-      if (!all && !going_[static_cast<size_t>(rowIsland_[static_cast<size_t>(r)])]) continue;
+  const int32_t* order = positionOrder_.data();
+  const IterationEnd* ends = iterationEnds_.data();
+  const IterationEnd* endsEnd = ends + iterationEnds_.size();
+  bool stopped = false;  // some island stopped: the updates ask whose they are
+  int32_t depthRun = 0;
+  for (int32_t level = 1; level <= positionDepth_ && goingCount > 0; ++level) {
+    const int32_t to = positionStarts_[static_cast<size_t>(level) + 1];
+    for (int32_t u = positionStarts_[static_cast<size_t>(level)]; u < to; ++u) {
+      const int32_t update = order[u];
+      const int32_t r = update >> 5;
+      if (stopped && !going_[static_cast<size_t>(rowIsland_[static_cast<size_t>(r)])]) continue;
+      const int32_t it = (update >> 2) & 7;
       const PositionRow& row = rows[r];
       const float mA = row.mA, mB = row.mB;
       Vec2 cA = values[row.a];
       Vec2 cB = values[row.b];
+      if (it > 0 && (update & 3)) {
+        // What the last iteration left, before this one changes it.
+        const size_t base = addresses * static_cast<size_t>(it - 1);
+        if (update & 2) {
+          kept[base + static_cast<size_t>(row.a)] = cA;
+          saved[base + static_cast<size_t>(row.a)] = stamp_;
+        }
+        if (update & 1) {
+          kept[base + static_cast<size_t>(row.b)] = cB;
+          saved[base + static_cast<size_t>(row.b)] = stamp_;
+        }
+      }
       // The least separation starts at 0 and only takes numbers, so the
       // order it is taken in does not change it; a row's own starts above
       // any.
@@ -459,23 +520,41 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
           cB += P * mB;
         }
       }
-      rowLeast_[static_cast<size_t>(r)] = least;
+      rowLeast_[static_cast<size_t>(it) * static_cast<size_t>(rowCount_) + static_cast<size_t>(r)] = least;
       values[row.a] = cA;
       values[row.b] = cB;
     }
-    IslandBatchCounts().positionDepth += positionDepth_;
-    for (int32_t k = 0; k < islands; ++k) {
-      if (!going_[static_cast<size_t>(k)]) continue;
-      float least = 0.0f;
-      const int32_t begin = islandRows_[static_cast<size_t>(k)], end = islandRows_[static_cast<size_t>(k) + 1];
+    depthRun = level;
+    // Islands whose iteration ended here: stopped if it left them solved
+    // (or it was the last), the work of later iterations undone.
+    for (; ends < endsEnd && ends->depth == level; ++ends) {
+      const size_t k = static_cast<size_t>(ends->island);
+      if (!going_[k]) continue;
+      const int32_t it = ends->iteration;
+      const int32_t begin = islandRows_[k], end = islandRows_[k + 1];
       IslandBatchCounts().positionUpdates += end - begin;
-      for (int32_t r = begin; r < end; ++r) least = std::min(least, rowLeast_[static_cast<size_t>(r)]);
-      if (least >= ContactSolver::kSolvedSeparation) {
-        going_[static_cast<size_t>(k)] = 0;
-        --goingCount;
+      const float* least = rowLeast_.data() + static_cast<size_t>(it) * static_cast<size_t>(rowCount_);
+      float islandLeast = 0.0f;
+      for (int32_t r = begin; r < end; ++r) islandLeast = std::min(islandLeast, least[r]);
+      const bool done = islandLeast >= ContactSolver::kSolvedSeparation;
+      if (!done && it + 1 < iterations) continue;
+      going_[k] = 0;
+      --goingCount;
+      stopped = true;
+      if (it + 1 >= iterations) continue;
+      const size_t base = addresses * static_cast<size_t>(it);
+      const auto undo = [&](size_t address) {
+        if (saved[base + address] == stamp_) values[address] = kept[base + address];
+      };
+      const BatchIsland& island = in.islands[k];
+      for (int32_t e = island.entryBegin; e < island.entryEnd; ++e) undo(static_cast<size_t>(e));
+      for (int32_t r = begin; r < end; ++r) {
+        undo(static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(r));
+        undo(static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(r) + 1);
       }
     }
   }
+  IslandBatchCounts().positionDepth += depthRun;
 
   // Copies of bodies kept out must be as they were, and every position a
   // number.
@@ -509,7 +588,8 @@ void IslandBatch::Solve(const TimeStep& step, const BatchInput& in, std::vector<
   tally.islands += in.islandCount;
   in_ = &in;
   entryCount_ = in.entryCount;
-  solved.assign(static_cast<size_t>(in.islandCount), 1);
+  // The layout holds up to eight position iterations.
+  solved.assign(static_cast<size_t>(in.islandCount), step.positionIterations <= 8 ? 1 : 0);
   BuildRows(step, in, solved);
 
   // The velocity passes.

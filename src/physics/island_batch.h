@@ -16,8 +16,14 @@
 // passes can move. The warm start before them is laid out the same way. The position passes stop after the first
 // iteration that leaves an island's separations all at least
 // ContactSolver::kSolvedSeparation, which each island decides for itself;
-// they run iteration by iteration, each iteration by depth across the
-// islands still going.
+// they are laid out the same way, across the iterations too, and once an
+// island's iteration is done (every update of it has run) the island is
+// stopped if that iteration left it solved: the updates of later
+// iterations already run are undone, each side taking back the value it
+// had before the first of them (kept as it went), and the island's later
+// updates are skipped. How far an iteration may run ahead of the one
+// before is bounded (an eighth of the island's first iteration), so an
+// island that stops has done little in vain.
 //
 // Without rotational inertia the two-point block never applies (its matrix
 // is singular: k11 k22 - k12^2 is exactly 0), so every velocity row is one
@@ -135,7 +141,7 @@ class IslandBatch {
   void MarkMovable(const BatchInput& in, bool positions);
   bool SameLayout() const;
   void LayOutVelocities(int32_t passes);
-  void LayOutPositions();
+  void LayOutPositions(int32_t iterations);
   void RunVelocities();
   void RunPositions(const TimeStep& step, std::vector<uint8_t>& solved);
 
@@ -168,16 +174,29 @@ class IslandBatch {
   std::vector<int32_t> laidIslands_;  // the row ranges
   std::vector<int32_t> laidA_, laidB_;  // the side addresses
   int32_t laidPasses_ = -1;
-  // The position passes' rows by depth within one iteration, with the
-  // depth count; kept while the layout holds.
+  // The position passes' updates by depth (row << 5 | iteration << 2 |
+  // first touch of side A << 1 | of side B), where each depth starts, and
+  // when each island's iterations end; kept while the layout holds.
+  struct IterationEnd {
+    int32_t depth, island, iteration;
+  };
   std::vector<int32_t> positionOrder_;
+  std::vector<int32_t> positionStarts_;
+  std::vector<IterationEnd> iterationEnds_;
   int32_t positionDepth_ = 0;
   std::vector<int32_t> laidPositionIslands_, laidPositionA_, laidPositionB_;
+  int32_t laidIterations_ = -1;
+  // Each side's value at the end of an iteration, kept where a later one
+  // changed it (saved_ holds the solve's stamp where set).
+  std::vector<Vec2> kept_;
+  std::vector<uint32_t> saved_;
+  uint32_t stamp_ = 0;
+  std::vector<int32_t> lastIteration_;  // scratch of the layout
 
   // Scratch of the layouts.
   std::vector<int32_t> depthOf_;  // per side address
   std::vector<int32_t> depths_, items_;
   std::vector<int32_t> counts_;
-  std::vector<float> rowLeast_;       // each row's least separation in this iteration
+  std::vector<float> rowLeast_;       // each row's least separation, by iteration
   std::vector<uint8_t> going_;        // per island: still in the position passes
 };
