@@ -543,8 +543,11 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
       stopped = true;
       if (it + 1 >= iterations) continue;
       const size_t base = addresses * static_cast<size_t>(it);
+      bool any = false;
       const auto undo = [&](size_t address) {
-        if (saved[base + address] == stamp_) values[address] = kept[base + address];
+        if (saved[base + address] != stamp_) return;
+        values[address] = kept[base + address];
+        any = true;
       };
       const BatchIsland& island = in.islands[k];
       for (int32_t e = island.entryBegin; e < island.entryEnd; ++e) undo(static_cast<size_t>(e));
@@ -552,6 +555,7 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
         undo(static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(r));
         undo(static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(r) + 1);
       }
+      if (any) ++IslandBatchCounts().undone;
     }
   }
   IslandBatchCounts().positionDepth += depthRun;

@@ -72,6 +72,7 @@ struct IslandBatchTally {
   int64_t velocityDepth = 0;    // the depths they ran at: the longest chain of updates
   int64_t positionUpdates = 0;  // constraint updates of the position passes run
   int64_t positionDepth = 0;
+  int64_t undone = 0;           // islands stopped with a later iteration's work undone
 };
 IslandBatchTally& IslandBatchCounts();
 

@@ -143,6 +143,7 @@ class BatchComparison : public PhysicsWorldFixture {
     after.velocityDepth -= before.velocityDepth;
     after.positionUpdates -= before.positionUpdates;
     after.positionDepth -= before.positionDepth;
+    after.undone -= before.undone;
     return after;
   }
 };
@@ -151,13 +152,16 @@ TEST_F(BatchComparison, PilesMatchTheOrderedPasses) {
   for (const PileSettings settings : {PileSettings{1, 120, 400, false}, PileSettings{2, 240, 300, false}}) {
     const IslandBatchTally tally = Compare(settings);
     // The batches did the work, many islands at once, with updates
-    // overlapping across passes and islands; the static and kinematic
+    // overlapping across passes and islands (islands stopping early with
+    // the work of a later iteration undone); the static and kinematic
     // bodies did not send islands back.
     EXPECT_GT(tally.batches, settings.steps / 2) << "seed " << settings.seed;
     EXPECT_GT(tally.islands, tally.batches * 3 / 2) << "seed " << settings.seed;
     EXPECT_GT(tally.velocityUpdates, 3 * tally.velocityDepth) << "seed " << settings.seed;
     EXPECT_LT(tally.handedBack * 20, tally.islands + 1) << "seed " << settings.seed;
     EXPECT_GT(tally.positionUpdates, 0) << "seed " << settings.seed;
+    EXPECT_GT(tally.positionUpdates, tally.positionDepth) << "seed " << settings.seed;
+    EXPECT_GT(tally.undone, 0) << "seed " << settings.seed;
   }
 }
 
