@@ -259,10 +259,13 @@ void IslandBatch::LayOutVelocities(int32_t passes) {
   laidPasses_ = passes;
 }
 
-void IslandBatch::LayOutPositions(int32_t iterations) {
+void IslandBatch::LayOutPositions(int32_t iterations, bool across) {
   // As the velocity layout, island by island, iteration by iteration; an
   // iteration starts no earlier than an eighth of the island's first
-  // iteration before the end of the one before.
+  // iteration before the end of the one before. Not across: one iteration.
+  laidAcross_ = across;
+  laidIterations_ = iterations;
+  if (!across) iterations = std::min(iterations, 1);
   const size_t addresses = static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(rowCount_);
   std::vector<int32_t>& last = depthOf_;
   std::vector<int32_t>& depth = depths_;
@@ -310,7 +313,6 @@ void IslandBatch::LayOutPositions(int32_t iterations) {
   laidPositionIslands_ = islandRows_;
   laidPositionA_ = sideA_;
   laidPositionB_ = sideB_;
-  laidIterations_ = iterations;
 }
 
 void IslandBatch::RunVelocities() {
@@ -395,9 +397,9 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
     positionRows_[static_cast<size_t>(r)].b = sideB_[static_cast<size_t>(r)];
   }
   if (!(laidPositionIslands_ == islandRows_ && laidPositionA_ == sideA_ && laidPositionB_ == sideB_ &&
-        laidIterations_ == step.positionIterations)) {
+        laidIterations_ == step.positionIterations && laidAcross_ == across_)) {
     ++IslandBatchCounts().layouts;
-    LayOutPositions(step.positionIterations);
+    LayOutPositions(step.positionIterations, across_);
   }
   const size_t addresses = static_cast<size_t>(entryCount_) + 2 * static_cast<size_t>(rowCount_);
   values_.resize(addresses);
@@ -442,7 +444,7 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
   }
   const int32_t iterations = step.positionIterations;
   rowLeast_.resize(static_cast<size_t>(rowCount_) * static_cast<size_t>(std::max(iterations, 1)));
-  if (iterations > 1) {
+  if (laidAcross_ && iterations > 1) {
     kept_.resize(addresses * static_cast<size_t>(iterations - 1));
     saved_.resize(addresses * static_cast<size_t>(iterations - 1));
   }
@@ -459,18 +461,23 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
   const IterationEnd* endsEnd = ends + iterationEnds_.size();
   bool stopped = false;  // some island stopped: the updates ask whose they are
   int32_t depthRun = 0;
+  int64_t rowsRun = 0, rowIterations = 0;  // how far the islands went, by rows
+  // Laid out one iteration: that order once for each iteration, each
+  // island's iteration ending with the last depth.
+  const int32_t rounds = laidAcross_ ? 1 : iterations;
+  for (int32_t round = 0; round < rounds && goingCount > 0; ++round) {
   for (int32_t level = 1; level <= positionDepth_ && goingCount > 0; ++level) {
     const int32_t to = positionStarts_[static_cast<size_t>(level) + 1];
     for (int32_t u = positionStarts_[static_cast<size_t>(level)]; u < to; ++u) {
       const int32_t update = order[u];
       const int32_t r = update >> 5;
       if (stopped && !going_[static_cast<size_t>(rowIsland_[static_cast<size_t>(r)])]) continue;
-      const int32_t it = (update >> 2) & 7;
+      const int32_t it = laidAcross_ ? (update >> 2) & 7 : round;
       const PositionRow& row = rows[r];
       const float mA = row.mA, mB = row.mB;
       Vec2 cA = values[row.a];
       Vec2 cB = values[row.b];
-      if (it > 0 && (update & 3)) {
+      if (laidAcross_ && it > 0 && (update & 3)) {
         // What the last iteration left, before this one changes it.
         const size_t base = addresses * static_cast<size_t>(it - 1);
         if (update & 2) {
@@ -524,13 +531,13 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
       values[row.a] = cA;
       values[row.b] = cB;
     }
-    depthRun = level;
+    depthRun += 1;
     // Islands whose iteration ended here: stopped if it left them solved
     // (or it was the last), the work of later iterations undone.
     for (; ends < endsEnd && ends->depth == level; ++ends) {
       const size_t k = static_cast<size_t>(ends->island);
       if (!going_[k]) continue;
-      const int32_t it = ends->iteration;
+      const int32_t it = laidAcross_ ? ends->iteration : round;
       const int32_t begin = islandRows_[k], end = islandRows_[k + 1];
       IslandBatchCounts().positionUpdates += end - begin;
       const float* least = rowLeast_.data() + static_cast<size_t>(it) * static_cast<size_t>(rowCount_);
@@ -541,7 +548,9 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
       going_[k] = 0;
       --goingCount;
       stopped = true;
-      if (it + 1 >= iterations) continue;
+      rowIterations += static_cast<int64_t>(it + 1) * (end - begin);
+      rowsRun += end - begin;
+      if (it + 1 >= iterations || !laidAcross_) continue;
       const size_t base = addresses * static_cast<size_t>(it);
       bool any = false;
       const auto undo = [&](size_t address) {
@@ -558,7 +567,13 @@ void IslandBatch::RunPositions(const TimeStep& step, std::vector<uint8_t>& solve
       if (any) ++IslandBatchCounts().undone;
     }
   }
+    // One iteration laid out: its ends were at the last depth.
+    ends = iterationEnds_.data();
+  }
   IslandBatchCounts().positionDepth += depthRun;
+  // Across the iterations next time if the islands went on past their
+  // first, by rows, on average.
+  if (rowsRun > 0) across_ = 2 * rowIterations > 3 * rowsRun;
 
   // Copies of bodies kept out must be as they were, and every position a
   // number.

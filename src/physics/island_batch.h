@@ -23,7 +23,9 @@
 // had before the first of them (kept as it went), and the island's later
 // updates are skipped. How far an iteration may run ahead of the one
 // before is bounded (an eighth of the island's first iteration), so an
-// island that stops has done little in vain.
+// island that stops has done little in vain; and where the last solve's
+// islands mostly stopped after one iteration, each iteration is run on
+// its own, in one order laid out for all of them.
 //
 // Without rotational inertia the two-point block never applies (its matrix
 // is singular: k11 k22 - k12^2 is exactly 0), so every velocity row is one
@@ -142,7 +144,7 @@ class IslandBatch {
   void MarkMovable(const BatchInput& in, bool positions);
   bool SameLayout() const;
   void LayOutVelocities(int32_t passes);
-  void LayOutPositions(int32_t iterations);
+  void LayOutPositions(int32_t iterations, bool across);
   void RunVelocities();
   void RunPositions(const TimeStep& step, std::vector<uint8_t>& solved);
 
@@ -187,6 +189,12 @@ class IslandBatch {
   int32_t positionDepth_ = 0;
   std::vector<int32_t> laidPositionIslands_, laidPositionA_, laidPositionB_;
   int32_t laidIterations_ = -1;
+  bool laidAcross_ = false;
+  // Whether the position layout runs across the iterations: where the
+  // last solve's islands mostly stopped after their first iteration, the
+  // iterations are laid out one (the same order for each), as the work
+  // of later ones would mostly be undone.
+  bool across_ = false;
   // Each side's value at the end of an iteration, kept where a later one
   // changed it (saved_ holds the solve's stamp where set).
   std::vector<Vec2> kept_;
