@@ -233,20 +233,23 @@ void IslandBatch::LayOutVelocities(int32_t passes) {
   int32_t depthTotal = deepest;
 
   last.assign(addresses, 0);
-  depth.clear();
-  items.clear();
+  depth.resize(static_cast<size_t>(rowCount_) * static_cast<size_t>(std::max(passes, 0)));
+  items.resize(depth.size());
   deepest = 0;
+  size_t at = 0;
+  const int32_t* sideA = sideA_.data();
+  const int32_t* sideB = sideB_.data();
   const int32_t islands = static_cast<int32_t>(islandRows_.size()) - 1;
   for (int32_t k = 0; k < islands; ++k) {
     const int32_t begin = islandRows_[static_cast<size_t>(k)], end = islandRows_[static_cast<size_t>(k) + 1];
     for (int32_t p = 0; p < passes; ++p) {
-      for (int32_t r = begin; r < end; ++r) {
-        int32_t& da = last[static_cast<size_t>(sideA_[static_cast<size_t>(r)])];
-        int32_t& db = last[static_cast<size_t>(sideB_[static_cast<size_t>(r)])];
+      for (int32_t r = begin; r < end; ++r, ++at) {
+        int32_t& da = last[static_cast<size_t>(sideA[r])];
+        int32_t& db = last[static_cast<size_t>(sideB[r])];
         const int32_t d = std::max(da, db) + 1;
         da = db = d;
-        depth.push_back(d);
-        items.push_back(r);
+        depth[at] = d;
+        items[at] = r;
         deepest = std::max(deepest, d);
       }
     }
