@@ -40,6 +40,12 @@ void IslandSet::Find(const BodyTable& t, int32_t liveCount) {
     if (marks_[s] & kInIsland) continue;
     const uint32_t seedFlags = t.flags[s];
     if (!(seedFlags & BodyTable::kTakesPart) || (seedFlags & BodyTable::kStatic)) continue;
+    if (t.links[s].empty()) {
+      // Alone, with nothing to walk (most bodies of a sparse scene).
+      marks_[s] |= kInIsland | kWalked;
+      lone_.push_back(seed);
+      continue;
+    }
 
     BatchIsland island;
     island.entryBegin = static_cast<int32_t>(slots_.size());

@@ -61,22 +61,19 @@ struct Strip {
   float widest;  // the widest box of the strip
 };
 
-// One body the search lists: its slot, object and number, the grid
-// search's cell, and whether it is static and exactly active.
+// One body the search lists: its slot (the table holds the rest), the
+// grid search's cell, and whether it is static.
 struct Listed {
-  GameObject* object = nullptr;
-  int64_t number = 0;        // objectNumber
   int32_t slot = -1;
   int16_t gridX = 0;         // the grid search's cell
   int16_t gridY = 0;
-  bool activeOne = false;    // m_IsActive is exactly 1
   bool isStatic = false;
 };
 
 // Everything kept between searches so a running scene does not allocate.
 struct Buffers {
   std::vector<Listed> bodies;       // by place: the rank in the live list
-  std::vector<PairTestBody> shapes;
+  const BodyTable* table = nullptr;  // the table searched
   std::vector<Reach> reach;
   std::vector<int32_t> placeOfSlot;  // -1 for a slot not listed
   bool sameBodies = false;     // the same slots in the same places as the last search
@@ -187,6 +184,11 @@ bool GridOrder(const Buffers& s, int32_t i, int32_t j, int32_t& first, int32_t& 
   return true;
 }
 
+// The shape of the body at a place.
+inline const PairTestBody& ShapeAt(const Buffers& s, int32_t place) {
+  return s.table->shapes[static_cast<size_t>(s.bodies[static_cast<size_t>(place)].slot)];
+}
+
 // TestBoxBox of the queued pairs side by side, one pair per lane: the same
 // float operations in the same order, with the branches turned into
 // selections (a division left out where the velocity is zero is done and
@@ -201,8 +203,8 @@ void TestQueuedBoxes(Buffers& s) {
   __m128 a[4], b[4], va[4], vb[4];
   for (int k = 0; k < 4; ++k) {
     const int q = k < n ? k : 0;
-    const PairTestBody& A = s.shapes[static_cast<size_t>(s.queuedFirst[q])];
-    const PairTestBody& B = s.shapes[static_cast<size_t>(s.queuedSecond[q])];
+    const PairTestBody& A = ShapeAt(s, s.queuedFirst[q]);
+    const PairTestBody& B = ShapeAt(s, s.queuedSecond[q]);
     a[k] = _mm_loadu_ps(&A.centre.x);  // centre, half extents
     b[k] = _mm_loadu_ps(&B.centre.x);
     va[k] = _mm_loadu_ps(&A.position.x);  // position, velocity
@@ -265,8 +267,8 @@ void TestQueuedBoxes(Buffers& s) {
   }
 #else
   for (int k = 0; k < n; ++k) {
-    const PairTestBody& A = s.shapes[static_cast<size_t>(s.queuedFirst[k])];
-    const PairTestBody& B = s.shapes[static_cast<size_t>(s.queuedSecond[k])];
+    const PairTestBody& A = ShapeAt(s, s.queuedFirst[k]);
+    const PairTestBody& B = ShapeAt(s, s.queuedSecond[k]);
     if (TestBoxBox(A, B, s.dt)) s.hits.emplace_back(s.queuedFirst[k], s.queuedSecond[k]);
   }
 #endif
@@ -320,8 +322,8 @@ void TestQueuedSwept(Buffers& s) {
   }
 #else
   for (int k = 0; k < n; ++k) {
-    const PairTestBody& A = s.shapes[static_cast<size_t>(s.sweptFirst[k])];
-    const PairTestBody& B = s.shapes[static_cast<size_t>(s.sweptSecond[k])];
+    const PairTestBody& A = ShapeAt(s, s.sweptFirst[k]);
+    const PairTestBody& B = ShapeAt(s, s.sweptSecond[k]);
     if (TestCollisionPair(A, B, s.dt)) s.hits.emplace_back(s.sweptFirst[k], s.sweptSecond[k]);
   }
 #endif
@@ -331,8 +333,8 @@ void TestQueuedSwept(Buffers& s) {
 // first; it waits to be tested with three other pairs of its kind.
 inline void TestPair(Buffers& s, int32_t first, int32_t second) {
   ++s.stats.candidates;
-  const PairTestBody& A = s.shapes[static_cast<size_t>(first)];
-  const PairTestBody& B = s.shapes[static_cast<size_t>(second)];
+  const PairTestBody& A = ShapeAt(s, first);
+  const PairTestBody& B = ShapeAt(s, second);
   if (A.box && B.box) {
     s.queuedFirst[s.queued] = first;
     s.queuedSecond[s.queued] = second;
@@ -701,7 +703,7 @@ bool ListBodies(Buffers& s, const BodyTable& table, const CollisionGrid& grid, b
   const size_t n = live.size();
   bool same = true;
   s.bodies.resize(n);
-  s.shapes.resize(n);
+  s.table = &table;
   s.reach.resize(n);
   s.placeOfSlot.assign(static_cast<size_t>(table.Capacity()), -1);
   int32_t place = 0;
@@ -715,13 +717,9 @@ bool ListBodies(Buffers& s, const BodyTable& table, const CollisionGrid& grid, b
     if (s.placeOfSlot[t] >= 0) return false;
     s.placeOfSlot[t] = place;
     Listed& body = s.bodies[static_cast<size_t>(place)];
-    body.object = table.objects[t];
-    body.number = table.numbers[t];
     body.slot = slot;
-    body.activeOne = (flags & BodyTable::kActiveOne) != 0;
     body.isStatic = (flags & BodyTable::kStatic) != 0;
     const PairTestBody& shape = table.shapes[t];
-    s.shapes[static_cast<size_t>(place)] = shape;
     if (!oneCell) {
       int32_t x = 0, y = 0;
       grid.CellOf(shape.position, x, y);
@@ -736,7 +734,6 @@ bool ListBodies(Buffers& s, const BodyTable& table, const CollisionGrid& grid, b
     ++place;
   }
   s.bodies.resize(static_cast<size_t>(place));
-  s.shapes.resize(static_cast<size_t>(place));
   s.reach.resize(static_cast<size_t>(place));
   s.sameBodies = same && s.previous.size() == static_cast<size_t>(place);
   return true;
@@ -806,7 +803,7 @@ bool SearchPairsWithSweep(const BodyTable& table) {
     const Listed& b = s.bodies[static_cast<size_t>(ib)];
     // An object renumbered since: the key no longer names the pair, and the
     // grid never finds this record again.
-    if (a.number != e.numberA || b.number != e.numberB) continue;
+    if (table.numbers[static_cast<size_t>(sa)] != e.numberA || table.numbers[static_cast<size_t>(sb)] != e.numberB) continue;
     if (a.isStatic && b.isStatic) continue;
     int32_t first = 0, second = 0;
     if (!GridOrder(s, ia, ib, first, second) || first != ia) continue;
@@ -836,11 +833,13 @@ bool SearchPairsWithSweep(const BodyTable& table) {
       const int32_t j = s.hitSecond[static_cast<size_t>(h)];
       if (j < 0) continue;
       CollisionPairEntry e;
-      e.numberA = s.bodies[static_cast<size_t>(i)].number;
-      e.numberB = s.bodies[static_cast<size_t>(j)].number;
+      const size_t si = static_cast<size_t>(s.bodies[static_cast<size_t>(i)].slot);
+      const size_t sj = static_cast<size_t>(s.bodies[static_cast<size_t>(j)].slot);
+      e.numberA = table.numbers[si];
+      e.numberB = table.numbers[sj];
       e.record.state = Collision2D::kNew;
-      e.record.objectA = s.bodies[static_cast<size_t>(i)].object;
-      e.record.objectB = s.bodies[static_cast<size_t>(j)].object;
+      e.record.objectA = table.objects[si];
+      e.record.objectB = table.objects[sj];
       e.bodyA = s.bodies[static_cast<size_t>(i)].slot;
       e.bodyB = s.bodies[static_cast<size_t>(j)].slot;
       s.added.push_back(e);
