@@ -29,12 +29,10 @@ class ContactManager {
   // Updates every contact from the head; returns false when a callback
   // replaced the Factory's live list (a scene load), which ends the pass.
   // `told` is set when a contact with a behaviour on either side was
-  // updated or separated (its callbacks may have changed any object).
+  // updated or separated (its callbacks may have changed any object). The
+  // body table must hold the objects as they are (the step gathers them
+  // just before); it is read until the first such contact.
   bool Collide(bool& told);
-  bool Collide() {
-    bool told = false;
-    return Collide(told);
-  }
   void Destroy(Contact* contact);
   // Ends every contact of the object, sending nothing.
   void DestroyContactsOf(GameObject& object);
@@ -53,7 +51,6 @@ class ContactManager {
     Contact* contact;
     int32_t slotA, slotB;
   };
-  const std::vector<Ref>& Refs() const { return refs_; }
 
  private:
   // AddPair's tests before and after its look for an existing contact; the

@@ -13,19 +13,20 @@
 // one depth share no body and the processor overlaps them; the depth runs
 // across the passes (a constraint of the next pass starts once its bodies
 // are done with this one) and across the islands, which share no body the
-// passes can move. The warm start before them is laid out the same way. The position passes stop after the first
-// iteration that leaves an island's separations all at least
-// ContactSolver::kSolvedSeparation, which each island decides for itself;
-// they are laid out the same way, across the iterations too, and once an
-// island's iteration is done (every update of it has run) the island is
-// stopped if that iteration left it solved: the updates of later
-// iterations already run are undone, each side taking back the value it
-// had before the first of them (kept as it went), and the island's later
-// updates are skipped. How far an iteration may run ahead of the one
-// before is bounded (an eighth of the island's first iteration), so an
-// island that stops has done little in vain; and where the last solve's
-// islands mostly stopped after one iteration, each iteration is run on
-// its own, in one order laid out for all of them.
+// passes can move. The warm start before them is laid out the same way.
+//
+// The position passes stop after the first iteration that leaves an
+// island's separations all at least ContactSolver::kSolvedSeparation,
+// which each island decides for itself. They are laid out the same way,
+// across the iterations too: once every update of an island's iteration
+// has run, the island is stopped if that iteration left it solved, the
+// updates of later iterations already run are undone (each side takes
+// back the value it had before the first of them, kept as it went), and
+// the island's later updates are skipped. An iteration may run ahead of
+// the one before by at most an eighth of the island's first iteration, so
+// an island that stops has done little in vain; and where the last solve's
+// islands mostly stopped after one iteration, each iteration runs on its
+// own, in one order laid out for all of them.
 //
 // Without rotational inertia the two-point block never applies (its matrix
 // is singular: k11 k22 - k12^2 is exactly 0), so every velocity row is one

@@ -1,11 +1,14 @@
 // PhysicsWorld: the one 2D rigid-body world of the program.
 //
-// Owns the contact allocator, the stack arena of per-step arrays and the
-// contact manager, holds the gravity, and advances every body by one step
-// per frame: search for new contacts, update the contacts (the collision and
-// trigger callbacks run here), islands integrated and solved, a second
-// search, forces cleared. The bodies are the Factory's live objects with a
-// RigidBody2D and a collider; their positions are their Transform positions.
+// Owns the contact allocator, the stack arena of per-step arrays, the body
+// table and the contact manager, holds the gravity, and advances every body
+// by one step per frame: the live objects gathered into the body table,
+// search for new contacts, update the contacts (the collision and trigger
+// callbacks run here; the table is gathered again after any of them),
+// islands integrated and solved (physics/island_set.h), a second search,
+// forces cleared. The bodies are the Factory's live objects with a
+// RigidBody2D and a collider; their positions are their Transform
+// positions.
 //
 // Called by the frame (StepPhysics in app) and by the Factory through the
 // ContactCleaner it installs (sweeps and scene loads end contacts first).
