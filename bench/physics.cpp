@@ -49,7 +49,7 @@
 #include "physics/contact.h"
 #include "physics/physics_world.h"
 #include "physics/rigid_body.h"
-#include "physics/wave_solver.h"
+#include "physics/island_batch.h"
 
 namespace {
 // The clock reads answered below: passed on to the C library, or answered
@@ -407,15 +407,22 @@ void Run(benchmark::State& state, const std::string& scene, int size) {
     }
     return;
   }
-  const WaveSolverTally before = WaveSolverCounts();
+  const IslandBatchTally before = IslandBatchCounts();
   for (auto _ : state) world.Step();
   Report(state, s, settled);
   if (std::is_same<World, OurWorld>::value && state.iterations() > 0) {
-    // The velocity passes' longest chain of constraints that must run one
-    // after another, per step: the waves (see physics/wave_solver.h).
+    // The solver's passes per step (see physics/island_batch.h): the
+    // constraint updates of the velocity passes and the longest chain of
+    // them that must run one after another ("depth"), the same of the
+    // position passes, and how often a layout was made anew.
+    const IslandBatchTally& now = IslandBatchCounts();
     const double steps = static_cast<double>(state.iterations());
-    state.counters["waves"] = static_cast<double>(WaveSolverCounts().waves - before.waves) / steps;
-    state.counters["rows"] = static_cast<double>(WaveSolverCounts().rows - before.rows) / steps;
+    state.counters["updates"] = static_cast<double>(now.velocityUpdates - before.velocityUpdates) / steps;
+    state.counters["depth"] = static_cast<double>(now.velocityDepth - before.velocityDepth) / steps;
+    state.counters["posUpdates"] = static_cast<double>(now.positionUpdates - before.positionUpdates) / steps;
+    state.counters["posDepth"] = static_cast<double>(now.positionDepth - before.positionDepth) / steps;
+    state.counters["layouts"] = static_cast<double>(now.layouts - before.layouts) / steps;
+    state.counters["handedBack"] = static_cast<double>(now.handedBack - before.handedBack) / steps;
   }
   state.counters["timer%"] = 100.0 * ClockShare(world);
 }

@@ -194,7 +194,6 @@ void Factory::TakeOutOfPlay(GameObject* object) {
   if (contactCleaner_) contactCleaner_->ForgetObject(*object);
   object->ClearCachedPointers();
   object->body.contactList = nullptr;
-  object->body.links.clear();
   byUid_.erase(object->Uid());
 }
 

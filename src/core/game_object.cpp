@@ -63,7 +63,6 @@ GameObject::GameObject(const GameObject& other)
       behaviours(other.behaviours),
       uid_(NextUid()) {
   body.contactList = nullptr;
-  body.links.clear();
 }
 
 GameObject::~GameObject() = default;

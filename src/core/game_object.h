@@ -30,13 +30,6 @@ class MonoBehaviour;
 struct ContactEdge;
 class Contact;
 
-// One of a body's contacts as the island search reads it: the contact and
-// the body at its other end.
-struct ContactLink {
-  Contact* contact;
-  GameObject* other;
-};
-
 // What the physics world keeps per body.
 struct BodyState {
   ContactEdge* contactList = nullptr;  // head of the contact-edge list
@@ -44,10 +37,9 @@ struct BodyState {
   uint32_t islandFlags = 0;
   float localCentreX = 0.0f, localCentreY = 0.0f;
   float angleRad = 0.0f;
-  // The body's contacts again, oldest first (the edge list runs newest
-  // first), in one array so the island search finds them without walking
-  // the contacts' memory. Kept by the contact manager with the edge list.
-  std::vector<ContactLink> links;
+  // The body's row in the world's tables (-1 for none yet); a copy of an
+  // object starts with the source's, which the world sees is not its own.
+  int32_t slot = -1;
 };
 
 class GameObject : public Component {

@@ -226,12 +226,12 @@ void SearchPairsWithGrid() {
   grid.Clear();
 }
 
-const PairSearchBodies* SearchPairs() {
+bool SearchPairs(const BodyTable& bodies) {
   if (CollisionPairSearch == PairSearch::kGrid) {
     SearchPairsWithGrid();
-    return nullptr;
+    return false;
   }
-  return SearchPairsWithSweep();
+  return SearchPairsWithSweep(bodies);
 }
 
 PairTestBody PairTestBodyOf(const GameObject& o) {

@@ -44,14 +44,16 @@ struct CollisionPairKey {
 
 // One entry of the pair map: the record, the object numbers its key was made
 // with (the objects' handle ids, which never change, complete the key),
-// and where the sweep search last listed the two objects (a hint it checks
-// before use; -1 for none).
+// the two objects' slots in the world's body table as the sweep search
+// last found them, and the place of the contact that joined them when the
+// contact manager last looked (hints, checked before use; -1 for none).
 struct CollisionPairEntry {
   int64_t numberA = 0;
   int64_t numberB = 0;
   Collision2D record;
   int32_t bodyA = -1;
   int32_t bodyB = -1;
+  int32_t contact = -1;
 
   CollisionPairKey Key() const;
 };
@@ -141,16 +143,17 @@ class CollisionGrid {
 // checked against it.
 void SearchPairsWithGrid();
 
-struct PairSearchBodies;
+class BodyTable;
 
 // Which search the contact manager runs; the sweep (physics/pair_search.h)
 // unless a test or the editor asks for the grid.
 enum class PairSearch { kGrid, kSweep };
 extern PairSearch CollisionPairSearch;
-// The selected search. The sweep returns what it read of the bodies, which
-// the contact manager's walk right after uses in place of the objects; null
-// after the grid search.
-const PairSearchBodies* SearchPairs();
+// The selected search, the sweep reading the bodies from `bodies` as the
+// last gather left it. True when the sweep ran: every record then names its
+// objects' slots, which the contact manager's walk right after reads in
+// place of the objects; false after the grid search.
+bool SearchPairs(const BodyTable& bodies);
 
 // What the shape tests read of a body: its collider's bounds, its Transform
 // position and its velocity (units per second).

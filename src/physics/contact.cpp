@@ -7,6 +7,7 @@
 #include "core/mono_behaviour.h"
 #include "core/transform.h"
 #include "physics/block_allocator.h"
+#include "physics/body_table.h"
 #include "physics/collider.h"
 #include "physics/narrow_phase.h"
 
@@ -205,15 +206,49 @@ void QuietBoxContacts::Run() {
   const BoxCollider2D* boxesB[kGroup];
   const Transform* transformsA[kGroup];
   const Transform* transformsB[kGroup];
-  for (int k = 0; k < count_; ++k) {
-    Contact* c = pending_[k];
-    manifolds[k] = &c->manifold;
-    boxesA[k] = static_cast<const BoxCollider2D*>(c->objectA->collider);
-    boxesB[k] = static_cast<const BoxCollider2D*>(c->objectB->collider);
-    transformsA[k] = c->objectA->transform;
-    transformsB[k] = c->objectB->transform;
+  unsigned done;
+  if (table_) {
+    const BodyTable& t = *table_;
+    BoxPairLanes lanes;
+    for (int k = 0; k < kGroup; ++k) {
+      // Lanes past the count repeat the first pair.
+      const int i = k < count_ ? k : 0;
+      const size_t a = static_cast<size_t>(slotsA_[i]), b = static_cast<size_t>(slotsB_[i]);
+      const BodyTable::Box& boxA = t.boxes[a];
+      const BodyTable::Box& boxB = t.boxes[b];
+      lanes.hAx[k] = boxA.hx;
+      lanes.hAy[k] = boxA.hy;
+      lanes.pAx[k] = t.shapes[a].position.x;
+      lanes.pAy[k] = t.shapes[a].position.y;
+      lanes.angleA[k] = boxA.angle;
+      lanes.hBx[k] = boxB.hx;
+      lanes.hBy[k] = boxB.hy;
+      lanes.pBx[k] = t.shapes[b].position.x;
+      lanes.pBy[k] = t.shapes[b].position.y;
+      lanes.angleB[k] = boxB.angle;
+      if (boxA.formed && boxB.formed) lanes.formed |= 1u << k;
+    }
+    for (int k = 0; k < count_; ++k) {
+      manifolds[k] = &pending_[k]->manifold;
+      const BodyTable::Parts& a = t.parts[static_cast<size_t>(slotsA_[k])];
+      const BodyTable::Parts& b = t.parts[static_cast<size_t>(slotsB_[k])];
+      boxesA[k] = static_cast<const BoxCollider2D*>(a.collider);
+      boxesB[k] = static_cast<const BoxCollider2D*>(b.collider);
+      transformsA[k] = a.transform;
+      transformsB[k] = b.transform;
+    }
+    done = CollideBoxLanes(count_, manifolds, lanes);
+  } else {
+    for (int k = 0; k < count_; ++k) {
+      Contact* c = pending_[k];
+      manifolds[k] = &c->manifold;
+      boxesA[k] = static_cast<const BoxCollider2D*>(c->objectA->collider);
+      boxesB[k] = static_cast<const BoxCollider2D*>(c->objectB->collider);
+      transformsA[k] = c->objectA->transform;
+      transformsB[k] = c->objectB->transform;
+    }
+    done = CollideBoxPairs(count_, manifolds, boxesA, transformsA, boxesB, transformsB);
   }
-  const unsigned done = CollideBoxPairs(count_, manifolds, boxesA, transformsA, boxesB, transformsB);
   for (int k = 0; k < count_; ++k) {
     Contact* c = pending_[k];
     if (!(done & (1u << k))) CollidePolygons(c->manifold, *boxesA[k], *transformsA[k], *boxesB[k], *transformsB[k]);

@@ -14,6 +14,7 @@
 #include "physics/manifold.h"
 #include "physics/narrow_phase.h"
 
+class BodyTable;
 class Transform;
 class Contact;
 
@@ -63,6 +64,11 @@ class Contact {
   float restitution = 0.0f;
   float tangentSpeed = 0.0f;
   uint8_t kind = kPolygonKind;
+  // The slots of A and B in the world's body table, and the contact's place
+  // in the contact manager's array.
+  int32_t slotA = -1;
+  int32_t slotB = -1;
+  int32_t place = -1;
 
  protected:
   Contact(GameObject* a, GameObject* b, Kind k) : objectA(a), objectB(b), kind(k) {}
@@ -99,9 +105,10 @@ constexpr int kContactBlockBytes = BlockAllocator::BlockSizeFor(static_cast<int>
 // The collide pass's shortcut for contacts of two boxes whose objects have
 // no behaviours: with nobody to tell, an update changes only the contact
 // itself, so a few such contacts in a row can be evaluated together
-// (CollideBoxPairs) and their touching flags set afterwards, in list order,
+// (CollideBoxLanes) and their touching flags set afterwards, in list order,
 // exactly as Update would. The pass flushes the group before it updates any
-// other contact or sends a separation exit.
+// other contact or sends a separation exit. The boxes are read from the
+// body table while it holds the objects as they are, else from the objects.
 class QuietBoxContacts {
  public:
   static constexpr int kGroup = kBoxPairGroup;
@@ -113,10 +120,16 @@ class QuietBoxContacts {
     if (!a->transform || !b->transform || !a->collider || !b->collider) return false;
     return a->collider->IsBox() && b->collider->IsBox() && !a->collider->IsTrigger() && !b->collider->IsTrigger();
   }
-  // Queues a contact that Takes admits; the group runs when full.
-  void Add(Contact* c) {
-    pending_[count_++] = c;
-    if (count_ == kGroup) Flush();
+  // Where the queued boxes are read: the table (from the next group on),
+  // or the objects when null. Only between groups.
+  void SetTable(const BodyTable* table) { table_ = table; }
+  // Queues a contact that Takes admits; the group runs when full. With a
+  // table, the slots of the contact's A and B.
+  void Add(Contact* c, int32_t slotA = -1, int32_t slotB = -1) {
+    pending_[count_] = c;
+    slotsA_[count_] = slotA;
+    slotsB_[count_] = slotB;
+    if (++count_ == kGroup) Flush();
   }
   // Evaluates the queued contacts and sets their flags, in order.
   void Flush() {
@@ -125,7 +138,10 @@ class QuietBoxContacts {
 
  private:
   void Run();
+  const BodyTable* table_ = nullptr;
   Contact* pending_[kGroup] = {};
+  int32_t slotsA_[kGroup] = {};
+  int32_t slotsB_[kGroup] = {};
   int count_ = 0;
 };
 

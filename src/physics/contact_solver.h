@@ -113,7 +113,7 @@ class ContactSolver {
   bool SolvePositionConstraints();
 
   const ContactVelocityConstraint& VelocityConstraint(int32_t i) const { return velocityConstraints_[i]; }
-  // For WaveSolver, which runs the same passes over these arrays.
+  // The constraints as set up, for tests.
   ContactVelocityConstraint* VelocityConstraints() { return velocityConstraints_; }
   const ContactPositionConstraint* PositionConstraints() const { return positionConstraints_; }
   int32_t Count() const { return count_; }

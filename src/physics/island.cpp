@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/game_object.h"
 #include "core/transform.h"
 #include "physics/rigid_body.h"
 #include "physics/stack_allocator.h"
-#include "physics/wave_solver.h"
+#include "physics/contact.h"
+#include "physics/island_batch.h"
 
 IslandPasses IslandSolverPasses = IslandPasses::kWaves;
 
@@ -59,6 +61,23 @@ void Island::Add(Contact* contact) {
   if (contactCount < contactCapacity) contacts[contactCount++] = contact;
 }
 
+void IntegrateBody(Position& position, Velocity& velocity, float h) {
+  Vec2 v = velocity.v;
+  float w = velocity.w;
+  const Vec2 translation = v * h;
+  if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
+    v *= kMaxTranslation / translation.Length();
+  }
+  const double rotation = static_cast<double>(h) * static_cast<double>(w);
+  if (rotation * rotation > 2.467271270025) {
+    w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
+  }
+  position.c += v * h;
+  position.a += h * w;
+  velocity.v = v;
+  velocity.w = w;
+}
+
 void Island::Solve(const TimeStep& step, const Vec2& gravity) {
   for (int32_t i = 0; i < bodyCount; ++i) {
     GameObject& b = *bodies[i];
@@ -67,11 +86,10 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     steps[i] = h;
     inverseMasses[i] = rb.inverseMass;
     radii[i] = ContactRadiusOf(b);
-    Vec2 v = rb.velocity;
-    if (!rb.IsStatic()) v = v + (gravity * rb.m_GravityScale + rb.force * rb.inverseMass) * h;
     positions[i].c = b.transform->position;
     positions[i].a = b.body.angleRad;
-    velocities[i].v = v;
+    velocities[i].v =
+        VelocityBeforeSolve(rb.velocity, rb.IsStatic(), gravity, rb.m_GravityScale, rb.force, rb.inverseMass, h);
     velocities[i].w = rb.angularVelocity;
   }
 
@@ -83,16 +101,54 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
     const IslandBodies known{bodies, inverseMasses, radii, bodyCount};
     bool solved = false;
     if (IslandSolverPasses == IslandPasses::kWaves && step.warmStarting) {
-      WaveSolver waves(step, contacts, contactCount, positions, velocities, bodyCount, known, allocator);
-      if (waves.Usable() && waves.SolveVelocities(step.velocityIterations)) {
-        Integrate();
-        if (!waves.SolvePositions(step.positionIterations)) {
-          ContactSolver solver(step, contacts, contactCount, positions, velocities, allocator, known);
-          for (int32_t i = 0; i < step.positionIterations; ++i) {
-            if (solver.SolvePositionConstraints()) break;
-          }
+      // The batch takes each contact's bodies by island index; it may
+      // hand the island back, which then starts again from here.
+      StackArray<int32_t> indexA(*allocator, contactCount);
+      StackArray<int32_t> indexB(*allocator, contactCount);
+      StackArray<Vec2> centres(*allocator, bodyCount);
+      StackArray<Position> startPositions(*allocator, bodyCount);
+      StackArray<Velocity> startVelocities(*allocator, bodyCount);
+      const auto indexOf = [&](const GameObject* o) {
+        const int32_t k = o->body.islandIndex;
+        return k >= 0 && k < bodyCount && bodies[k] == o ? k : -1;
+      };
+      for (int32_t i = 0; i < contactCount; ++i) {
+        indexA[i] = indexOf(contacts[i]->objectA);
+        indexB[i] = indexOf(contacts[i]->objectB);
+      }
+      for (int32_t i = 0; i < bodyCount; ++i) {
+        centres[i] = Vec2(bodies[i]->body.localCentreX, bodies[i]->body.localCentreY);
+        startPositions[i] = positions[i];
+        startVelocities[i] = velocities[i];
+      }
+      BatchIsland one;
+      one.entryEnd = bodyCount;
+      one.contactEnd = contactCount;
+      BatchInput in;
+      in.islands = &one;
+      in.islandCount = 1;
+      in.positions = positions;
+      in.velocities = velocities;
+      in.steps = steps;
+      in.inverseMasses = inverseMasses;
+      in.radii = radii;
+      in.centres = centres.Data();
+      in.entryCount = bodyCount;
+      in.contacts = contacts;
+      in.entryA = indexA.Data();
+      in.entryB = indexB.Data();
+      in.contactCount = contactCount;
+      static IslandBatch batch;
+      std::vector<uint8_t> done;
+      batch.Solve(step, in, done);
+      solved = done[0] != 0;
+      if (solved) {
+        batch.StoreImpulses(0);
+      } else {
+        for (int32_t i = 0; i < bodyCount; ++i) {
+          positions[i] = startPositions[i];
+          velocities[i] = startVelocities[i];
         }
-        solved = true;
       }
     }
     if (!solved) {
@@ -118,21 +174,5 @@ void Island::Solve(const TimeStep& step, const Vec2& gravity) {
 }
 
 void Island::Integrate() {
-  for (int32_t i = 0; i < bodyCount; ++i) {
-    const float h = steps[i];
-    Vec2 v = velocities[i].v;
-    float w = velocities[i].w;
-    const Vec2 translation = v * h;
-    if (Dot(translation, translation) > kMaxTranslation * kMaxTranslation) {
-      v *= kMaxTranslation / translation.Length();
-    }
-    const double rotation = static_cast<double>(h) * static_cast<double>(w);
-    if (rotation * rotation > 2.467271270025) {
-      w = static_cast<float>(static_cast<double>(w) * (kMaxRotation / std::fabs(rotation)));
-    }
-    positions[i].c += v * h;
-    positions[i].a += h * w;
-    velocities[i].v = v;
-    velocities[i].w = w;
-  }
+  for (int32_t i = 0; i < bodyCount; ++i) IntegrateBody(positions[i], velocities[i], steps[i]);
 }

@@ -12,10 +12,23 @@ class GameObject;
 class Contact;
 class StackAllocator;
 
-// How islands run the solver's passes: in waves (physics/wave_solver.h),
-// or strictly constraint by constraint, the reference the waves must match.
+// How islands run the solver's passes: all islands together in an order
+// of their own (physics/island_batch.h), or island by island strictly
+// constraint by constraint, the reference the batch must match.
 enum class IslandPasses { kInOrder, kWaves };
 extern IslandPasses IslandSolverPasses;
+
+// One body brought forward by its solved velocity over its time step h,
+// with the translation and rotation caps (the velocities are lowered to
+// what was applied).
+void IntegrateBody(Position& position, Velocity& velocity, float h);
+// A body's velocity before the solve: gravity (times its scale) and its
+// force (times its inverse mass) applied over h, unless it is static.
+inline Vec2 VelocityBeforeSolve(const Vec2& velocity, bool isStatic, const Vec2& gravity, float gravityScale,
+                                const Vec2& force, float inverseMass, float h) {
+  if (isStatic) return velocity;
+  return velocity + (gravity * gravityScale + force * inverseMass) * h;
+}
 
 class Island {
  public:

@@ -591,6 +591,14 @@ inline void Clip(F in0x, F in0y, F in1x, F in1y, F nx, F ny, F offset, F& out0x,
 }
 }  // namespace
 
+bool BoxForm(const BoxCollider2D& box, float& hx, float& hy) {
+  hx = box.vertices[2].x;
+  hy = box.vertices[2].y;
+  const BoxCollider2D* one[kBoxPairGroup] = {&box, &box, &box, &box};
+  F x, y;
+  return (BoxForms(one, x, y) & 1u) != 0;
+}
+
 unsigned CollideBoxPairs(int count, Manifold* const manifolds[], const BoxCollider2D* const boxesA[],
                          const Transform* const transformsA[], const BoxCollider2D* const boxesB[],
                          const Transform* const transformsB[]) {
@@ -608,11 +616,39 @@ unsigned CollideBoxPairs(int count, Manifold* const manifolds[], const BoxCollid
     ta[k] = transformsA[i];
     tb[k] = transformsB[i];
   }
+  BoxPairLanes lanes;
   F hAx, hAy, hBx, hBy;
-  const unsigned formed = BoxForms(a, hAx, hAy) & BoxForms(b, hBx, hBy) & ((1u << count) - 1);
+  lanes.formed = BoxForms(a, hAx, hAy) & BoxForms(b, hBx, hBy);
   F pAx, pAy, sA, pBx, pBy, sB;
   TransformLanes(ta, pAx, pAy, sA);
   TransformLanes(tb, pBx, pBy, sB);
+  for (int h = 0; h < kQuads; ++h) {
+    _mm_storeu_ps(lanes.hAx + 4 * h, hAx.q[h]);
+    _mm_storeu_ps(lanes.hAy + 4 * h, hAy.q[h]);
+    _mm_storeu_ps(lanes.hBx + 4 * h, hBx.q[h]);
+    _mm_storeu_ps(lanes.hBy + 4 * h, hBy.q[h]);
+    _mm_storeu_ps(lanes.pAx + 4 * h, pAx.q[h]);
+    _mm_storeu_ps(lanes.pAy + 4 * h, pAy.q[h]);
+    _mm_storeu_ps(lanes.pBx + 4 * h, pBx.q[h]);
+    _mm_storeu_ps(lanes.pBy + 4 * h, pBy.q[h]);
+    _mm_storeu_ps(lanes.angleA + 4 * h, sA.q[h]);
+    _mm_storeu_ps(lanes.angleB + 4 * h, sB.q[h]);
+  }
+  return CollideBoxLanes(count, manifolds, lanes);
+}
+
+unsigned CollideBoxLanes(int count, Manifold* const manifolds[], const BoxPairLanes& lanes) {
+  if (count <= 0) return 0;
+  if (count > kBoxPairGroup) count = kBoxPairGroup;
+  const auto load = [](const float* v) {
+    F f;
+    for (int h = 0; h < kQuads; ++h) f.q[h] = _mm_loadu_ps(v + 4 * h);
+    return f;
+  };
+  const F hAx = load(lanes.hAx), hAy = load(lanes.hAy), hBx = load(lanes.hBx), hBy = load(lanes.hBy);
+  const F pAx = load(lanes.pAx), pAy = load(lanes.pAy), pBx = load(lanes.pBx), pBy = load(lanes.pBy);
+  const F sA = load(lanes.angleA), sB = load(lanes.angleB);
+  const unsigned formed = lanes.formed & ((1u << count) - 1);
 
   // Angle zero, and nothing large enough (or not a number) to overflow.
   const F zero = Splat(0.0f);
@@ -754,8 +790,14 @@ unsigned CollideBoxPairs(int count, Manifold* const manifolds[], const BoxCollid
   return done;
 }
 #else
+bool BoxForm(const BoxCollider2D& box, float& hx, float& hy) {
+  hx = box.vertices[2].x;
+  hy = box.vertices[2].y;
+  return false;
+}
 unsigned CollideBoxPairs(int, Manifold* const[], const BoxCollider2D* const[], const Transform* const[],
                          const BoxCollider2D* const[], const Transform* const[]) {
   return 0;
 }
+unsigned CollideBoxLanes(int, Manifold* const[], const BoxPairLanes&) { return 0; }
 #endif

@@ -37,6 +37,20 @@ unsigned CollideBoxPairs(int count, Manifold* const manifolds[], const BoxCollid
                          const Transform* const transformsA[], const BoxCollider2D* const boxesB[],
                          const Transform* const transformsB[]);
 
+// The same for pairs given lane by lane (lanes past `count` must hold a
+// pair too, any of them): per lane the half extents of each box (its
+// vertex 2), its transform's position and angle, and a bit per lane set
+// when both boxes are in the form SetBox gives.
+struct BoxPairLanes {
+  float hAx[kBoxPairGroup], hAy[kBoxPairGroup], pAx[kBoxPairGroup], pAy[kBoxPairGroup], angleA[kBoxPairGroup];
+  float hBx[kBoxPairGroup], hBy[kBoxPairGroup], pBx[kBoxPairGroup], pBy[kBoxPairGroup], angleB[kBoxPairGroup];
+  unsigned formed = 0;
+};
+unsigned CollideBoxLanes(int count, Manifold* const manifolds[], const BoxPairLanes& lanes);
+// Whether the box is in the form SetBox gives (bit for bit, four vertices),
+// with its half extents: vertex 2.
+bool BoxForm(const BoxCollider2D& box, float& hx, float& hy);
+
 // Helpers of CollidePolygons, exposed for tests.
 float FindMaxSeparation(int& edgeIndex, const BoxCollider2D& poly1, const Transform& xf1, const BoxCollider2D& poly2,
                         const Transform& xf2);

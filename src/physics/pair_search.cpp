@@ -7,19 +7,23 @@
 #include <limits>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/camera_state.h"
 #include "core/factory.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "physics/body_table.h"
 #include "physics/broad_phase.h"
+#include "physics/physics_world.h"
 #include "physics/collider.h"
 #include "physics/rigid_body.h"
 
 // The search in five passes:
-//   1. list the bodies: read each object, its components and its shape once
-//      into arrays (bodies, shapes, reach boxes), fetching the memory of the
-//      bodies a few places ahead;
+//   1. list the bodies: copy each body's row of the body table into arrays
+//      of the search's own (bodies, shapes, reach boxes);
 //   2. put the reach boxes in horizontal strips a little higher than any box
 //      that is not big, so boxes that overlap sit in the same strip or in
 //      neighbouring ones, and order each strip by left edge, starting from
@@ -57,17 +61,24 @@ struct Strip {
   float widest;  // the widest box of the strip
 };
 
+// One body the search lists: its slot (the table holds the rest), the
+// grid search's cell, and whether it is static.
+struct Listed {
+  int32_t slot = -1;
+  int16_t gridX = 0;         // the grid search's cell
+  int16_t gridY = 0;
+  bool isStatic = false;
+};
+
 // Everything kept between searches so a running scene does not allocate.
 struct Buffers {
-  std::vector<PairSearchBody> bodies;
-  std::vector<PairTestBody> shapes;
+  std::vector<Listed> bodies;       // by place: the rank in the live list
+  const BodyTable* table = nullptr;  // the table searched
   std::vector<Reach> reach;
-  std::vector<int32_t> table;  // places by a hash of the object's address; -1 free
-  uint32_t tableBits = 0;
-  bool tableFilled = false;    // filled only when something must be looked up
-  bool sameBodies = false;     // the same objects in the same places as the last search
-  std::vector<GameObject*> previous;  // the last search's objects by place
-  std::vector<int32_t> order;         // the last search's places by strip and left edge
+  std::vector<int32_t> placeOfSlot;  // -1 for a slot not listed
+  bool sameBodies = false;     // the same slots in the same places as the last search
+  std::vector<int32_t> previous;      // the last search's slots by place
+  std::vector<int32_t> order;         // the last search's slots by strip and left edge
   std::vector<int32_t> ordered;       // this search's places in that order
   std::vector<char> taken;
   std::vector<int32_t> bigBodies;
@@ -81,7 +92,16 @@ struct Buffers {
   std::vector<int32_t> hitStart;                  // by first body
   std::vector<int32_t> hitSecond;                 // -1 once a record took it
   std::vector<CollisionPairEntry> added;
-  PairSearchBodies view;
+  // Pairs of two boxes waiting to be shape-tested four at a time.
+  int32_t queuedFirst[4] = {}, queuedSecond[4] = {};
+  int queued = 0;
+  // Pairs with a circle waiting for the swept-circle test, four at a time,
+  // with what it is given (relative velocity, offset, reach, whether a
+  // circle already inside hits).
+  int32_t sweptFirst[4] = {}, sweptSecond[4] = {};
+  float sweptVx[4] = {}, sweptVy[4] = {}, sweptDx[4] = {}, sweptDy[4] = {}, sweptR[4] = {};
+  bool sweptEarly[4] = {};
+  int swept = 0;
   double stripHeight = 0.0;
   float dt = 0.0f;
   PairSearchStats stats;
@@ -91,8 +111,6 @@ Buffers& Scratch() {
   static Buffers buffers;
   return buffers;
 }
-
-inline void Fetch(const void* p) { __builtin_prefetch(p); }
 
 // 0 for a finite x, else a NaN, which stays in any sum.
 inline float Spread(float x) { return x - x; }
@@ -147,57 +165,13 @@ bool Overlap(const Reach& a, const Reach& b) {
 
 bool OverlapY(const Item& a, const Item& b) { return a.loY <= b.hiY && b.loY <= a.hiY; }
 
-uint32_t HashOf(const GameObject* object, uint32_t bits) {
-  const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull;
-  return static_cast<uint32_t>(h >> (64 - bits));
-}
-
-// Files `place` under its object; false when the object has one already.
-bool Insert(Buffers& s, int32_t place) {
-  const GameObject* object = s.bodies[static_cast<size_t>(place)].object;
-  const uint32_t mask = (1u << s.tableBits) - 1;
-  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
-    const int32_t there = s.table[h];
-    if (there < 0) {
-      s.table[h] = place;
-      return true;
-    }
-    if (s.bodies[static_cast<size_t>(there)].object == object) return false;
-  }
-}
-
-// Every body filed under its object; false when an object is listed twice.
-bool FillTable(Buffers& s) {
-  const size_t count = s.bodies.size();
-  uint32_t bits = 4;
-  while ((size_t{1} << bits) < 2 * count && bits < 30) ++bits;
-  s.tableBits = bits;
-  s.table.assign(size_t{1} << bits, -1);
-  s.tableFilled = true;
-  for (size_t i = 0; i < count; ++i) {
-    if (!Insert(s, static_cast<int32_t>(i))) return false;
-  }
-  return true;
-}
-
-// The place of `object` in this search, or -1.
-int32_t Lookup(Buffers& s, const GameObject* object) {
-  if (!s.tableFilled) FillTable(s);  // listed twice cannot be: that was ruled out before the search went on
-  const uint32_t mask = (1u << s.tableBits) - 1;
-  for (uint32_t h = HashOf(object, s.tableBits);; h = (h + 1) & mask) {
-    const int32_t place = s.table[h];
-    if (place < 0) return -1;
-    if (s.bodies[static_cast<size_t>(place)].object == object) return place;
-  }
-}
-
 // Whether the grid search tests bodies i and j and, if so, which it tests
 // first: the one in the cell further right (then further up); in one cell
 // the one earlier in the live list, which is the lower place. Cells that do
 // not touch are never tested.
 bool GridOrder(const Buffers& s, int32_t i, int32_t j, int32_t& first, int32_t& second) {
-  const PairSearchBody& a = s.bodies[static_cast<size_t>(i)];
-  const PairSearchBody& b = s.bodies[static_cast<size_t>(j)];
+  const Listed& a = s.bodies[static_cast<size_t>(i)];
+  const Listed& b = s.bodies[static_cast<size_t>(j)];
   bool iFirst;
   if (a.gridX == b.gridX && a.gridY == b.gridY) {
     iFirst = i < j;
@@ -210,14 +184,199 @@ bool GridOrder(const Buffers& s, int32_t i, int32_t j, int32_t& first, int32_t& 
   return true;
 }
 
+// The shape of the body at a place.
+inline const PairTestBody& ShapeAt(const Buffers& s, int32_t place) {
+  return s.table->shapes[static_cast<size_t>(s.bodies[static_cast<size_t>(place)].slot)];
+}
+
+// TestBoxBox of the queued pairs side by side, one pair per lane: the same
+// float operations in the same order, with the branches turned into
+// selections (a division left out where the velocity is zero is done and
+// its lane not taken), so each lane answers as TestBoxBox does.
+void TestQueuedBoxes(Buffers& s) {
+  const int n = s.queued;
+  s.queued = 0;
+  if (n == 0) return;
+#if defined(__SSE2__)
+  // Each body's centre and half extents, and its position and velocity,
+  // lanes past the count repeating the first pair.
+  __m128 a[4], b[4], va[4], vb[4];
+  for (int k = 0; k < 4; ++k) {
+    const int q = k < n ? k : 0;
+    const PairTestBody& A = ShapeAt(s, s.queuedFirst[q]);
+    const PairTestBody& B = ShapeAt(s, s.queuedSecond[q]);
+    a[k] = _mm_loadu_ps(&A.centre.x);  // centre, half extents
+    b[k] = _mm_loadu_ps(&B.centre.x);
+    va[k] = _mm_loadu_ps(&A.position.x);  // position, velocity
+    vb[k] = _mm_loadu_ps(&B.position.x);
+  }
+  _MM_TRANSPOSE4_PS(a[0], a[1], a[2], a[3]);
+  _MM_TRANSPOSE4_PS(b[0], b[1], b[2], b[3]);
+  _MM_TRANSPOSE4_PS(va[0], va[1], va[2], va[3]);
+  _MM_TRANSPOSE4_PS(vb[0], vb[1], vb[2], vb[3]);
+  const __m128 aCx = a[0], aCy = a[1], aHx = a[2], aHy = a[3];
+  const __m128 bCx = b[0], bCy = b[1], bHx = b[2], bHy = b[3];
+  const __m128 aPx = va[0], aPy = va[1], aVx = va[2], aVy = va[3];
+  const __m128 bPx = vb[0], bPy = vb[1], bVx = vb[2], bVy = vb[3];
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const auto sel = [](__m128 mask, __m128 yes, __m128 no) {
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+  };
+
+  const __m128 hx = _mm_add_ps(aHx, bHx);
+  const __m128 hy = _mm_add_ps(aHy, bHy);
+  const __m128 dx = _mm_sub_ps(bCx, aCx);
+  const __m128 dy = _mm_sub_ps(bCy, aCy);
+  const __m128 ox = _mm_sub_ps(hx, _mm_andnot_ps(sign, dx));
+  const __m128 oy = _mm_sub_ps(hy, _mm_andnot_ps(sign, dy));
+  const __m128 overlap = _mm_and_ps(_mm_cmpgt_ps(ox, zero), _mm_cmpgt_ps(oy, zero));
+
+  const __m128 vx = _mm_sub_ps(aVx, bVx);
+  const __m128 vy = _mm_sub_ps(aVy, bVy);
+  const __m128 aLeft = _mm_sub_ps(aPx, aHx), aRight = _mm_add_ps(aPx, aHx);
+  const __m128 aBottom = _mm_sub_ps(aPy, aHy), aTop = _mm_add_ps(aPy, aHy);
+  const __m128 bLeft = _mm_sub_ps(bPx, bHx), bRight = _mm_add_ps(bPx, bHx);
+  const __m128 bBottom = _mm_sub_ps(bPy, bHy), bTop = _mm_add_ps(bPy, bHy);
+  const __m128 rightward = _mm_cmpgt_ps(vx, zero);
+  const __m128 upward = _mm_cmpgt_ps(vy, zero);
+  const __m128 entryX = sel(rightward, _mm_sub_ps(bLeft, aRight), _mm_sub_ps(bRight, aLeft));
+  const __m128 exitX = sel(rightward, _mm_sub_ps(bRight, aLeft), _mm_sub_ps(bLeft, aRight));
+  const __m128 entryY = sel(upward, _mm_sub_ps(bBottom, aTop), _mm_sub_ps(bTop, aBottom));
+  const __m128 exitY = sel(upward, _mm_sub_ps(bTop, aBottom), _mm_sub_ps(bBottom, aTop));
+  const __m128 movesX = _mm_cmpneq_ps(vx, zero);
+  const __m128 movesY = _mm_cmpneq_ps(vy, zero);
+  const __m128 minusInf = _mm_xor_ps(inf, sign);
+  const __m128 tEntryX = sel(movesX, _mm_div_ps(entryX, vx), minusInf);
+  const __m128 tExitX = sel(movesX, _mm_div_ps(exitX, vx), inf);
+  const __m128 tEntryY = sel(movesY, _mm_div_ps(entryY, vy), minusInf);
+  const __m128 tExitY = sel(movesY, _mm_div_ps(exitY, vy), inf);
+  // std::max(tEntryX, tEntryY) and std::min(tExitX, tExitY).
+  const __m128 entry = _mm_max_ps(tEntryY, tEntryX);
+  const __m128 exit = _mm_min_ps(tExitY, tExitX);
+  const __m128 dt = _mm_set1_ps(s.dt);
+  __m128 passes = _mm_cmple_ps(entry, exit);
+  passes = _mm_andnot_ps(_mm_and_ps(_mm_cmplt_ps(tEntryX, zero), _mm_cmplt_ps(tEntryY, zero)), passes);
+  passes = _mm_and_ps(passes, _mm_and_ps(_mm_cmple_ps(tEntryX, dt), _mm_cmple_ps(tEntryY, dt)));
+  const __m128 apart = sel(_mm_cmpgt_ps(tEntryX, tEntryY), _mm_cmplt_ps(oy, zero), _mm_cmplt_ps(ox, zero));
+  passes = _mm_andnot_ps(apart, passes);
+  const unsigned hit = static_cast<unsigned>(_mm_movemask_ps(_mm_or_ps(overlap, passes))) & ((1u << n) - 1);
+  for (int k = 0; k < n; ++k) {
+    if (hit & (1u << k)) s.hits.emplace_back(s.queuedFirst[k], s.queuedSecond[k]);
+  }
+#else
+  for (int k = 0; k < n; ++k) {
+    const PairTestBody& A = ShapeAt(s, s.queuedFirst[k]);
+    const PairTestBody& B = ShapeAt(s, s.queuedSecond[k]);
+    if (TestBoxBox(A, B, s.dt)) s.hits.emplace_back(s.queuedFirst[k], s.queuedSecond[k]);
+  }
+#endif
+}
+
+// The swept-circle test of TestCircleCircle and TestCircleBox on the queued
+// pairs side by side, with its own operations (square roots and divisions
+// are the same IEEE operations in SSE lanes); branches become masks.
+void TestQueuedSwept(Buffers& s) {
+  const int n = s.swept;
+  s.swept = 0;
+  if (n == 0) return;
+#if defined(__SSE2__)
+  float vx[4], vy[4], dxs[4], dys[4], rs[4], early[4];
+  for (int k = 0; k < 4; ++k) {
+    const int q = k < n ? k : 0;
+    vx[k] = s.sweptVx[q];
+    vy[k] = s.sweptVy[q];
+    dxs[k] = s.sweptDx[q];
+    dys[k] = s.sweptDy[q];
+    rs[k] = s.sweptR[q];
+    early[k] = s.sweptEarly[q] ? 1.0f : 0.0f;
+  }
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 v_x = _mm_loadu_ps(vx), v_y = _mm_loadu_ps(vy);
+  const __m128 d_x = _mm_loadu_ps(dxs), d_y = _mm_loadu_ps(dys);
+  const __m128 R = _mm_loadu_ps(rs);
+  const __m128 earlyHits = _mm_cmpneq_ps(_mm_loadu_ps(early), zero);
+  const __m128 dt = _mm_set1_ps(s.dt);
+  // s = |v|, u = v / s: at rest or not finite, no direction.
+  const __m128 speed = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(v_x, v_x), _mm_mul_ps(v_y, v_y)));
+  __m128 passes = _mm_and_ps(_mm_cmpgt_ps(speed, zero), _mm_cmplt_ps(speed, inf));
+  const __m128 ux = _mm_div_ps(v_x, speed), uy = _mm_div_ps(v_y, speed);
+  const __m128 dist = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(d_x, d_x), _mm_mul_ps(d_y, d_y)));
+  const __m128 p = _mm_add_ps(_mm_mul_ps(d_x, ux), _mm_mul_ps(d_y, uy));
+  const __m128 q = _mm_sub_ps(_mm_mul_ps(dist, dist), _mm_mul_ps(p, p));
+  passes = _mm_andnot_ps(_mm_and_ps(_mm_cmplt_ps(p, zero), _mm_cmpgt_ps(dist, R)), passes);
+  const __m128 R2 = _mm_mul_ps(R, R);
+  passes = _mm_and_ps(passes, _mm_cmple_ps(q, R2));
+  const __m128 h = _mm_sqrt_ps(_mm_sub_ps(R2, q));
+  const __m128 t1 = _mm_div_ps(_mm_sub_ps(p, h), speed);
+  const __m128 t2 = _mm_div_ps(_mm_add_ps(p, h), speed);
+  const __m128 t1Hits = _mm_and_ps(_mm_cmple_ps(t1, dt), _mm_or_ps(earlyHits, _mm_cmpge_ps(t1, zero)));
+  const __m128 t2Hits = _mm_and_ps(_mm_cmpge_ps(t2, zero), _mm_cmple_ps(t2, dt));
+  const __m128 later = _mm_cmpgt_ps(t2, t1);
+  const __m128 hits = _mm_or_ps(_mm_and_ps(later, t1Hits), _mm_andnot_ps(later, t2Hits));
+  const unsigned hit = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(passes, hits))) & ((1u << n) - 1);
+  for (int k = 0; k < n; ++k) {
+    if (hit & (1u << k)) s.hits.emplace_back(s.sweptFirst[k], s.sweptSecond[k]);
+  }
+#else
+  for (int k = 0; k < n; ++k) {
+    const PairTestBody& A = ShapeAt(s, s.sweptFirst[k]);
+    const PairTestBody& B = ShapeAt(s, s.sweptSecond[k]);
+    if (TestCollisionPair(A, B, s.dt)) s.hits.emplace_back(s.sweptFirst[k], s.sweptSecond[k]);
+  }
+#endif
+}
+
+// The shape test of a pair the grid would test, first the body it tests
+// first; it waits to be tested with three other pairs of its kind.
+inline void TestPair(Buffers& s, int32_t first, int32_t second) {
+  ++s.stats.candidates;
+  const PairTestBody& A = ShapeAt(s, first);
+  const PairTestBody& B = ShapeAt(s, second);
+  if (A.box && B.box) {
+    s.queuedFirst[s.queued] = first;
+    s.queuedSecond[s.queued] = second;
+    if (++s.queued == 4) TestQueuedBoxes(s);
+    return;
+  }
+  // TestCircleCircle (A, B) or TestCircleBox (the circle, the box), up to
+  // their swept test.
+  const int k = s.swept;
+  s.sweptFirst[k] = first;
+  s.sweptSecond[k] = second;
+  if (!A.box && !B.box) {
+    const Vec2 v = B.velocity - A.velocity;
+    const Vec2 d = A.centre - B.centre;
+    s.sweptVx[k] = v.x;
+    s.sweptVy[k] = v.y;
+    s.sweptDx[k] = d.x;
+    s.sweptDy[k] = d.y;
+    s.sweptR[k] = A.halfExtents.x + B.halfExtents.x;
+    s.sweptEarly[k] = false;
+  } else {
+    const PairTestBody& circle = A.box ? B : A;
+    const PairTestBody& box = A.box ? A : B;
+    const Vec2 p = circle.position;
+    const Vec2 nearest(std::min(std::max(p.x, box.min.x), box.max.x), std::min(std::max(p.y, box.min.y), box.max.y));
+    const Vec2 v = box.velocity - circle.velocity;
+    const Vec2 d = circle.centre - nearest;
+    s.sweptVx[k] = v.x;
+    s.sweptVy[k] = v.y;
+    s.sweptDx[k] = d.x;
+    s.sweptDy[k] = d.y;
+    s.sweptR[k] = circle.halfExtents.x;
+    s.sweptEarly[k] = true;
+  }
+  if (++s.swept == 4) TestQueuedSwept(s);
+}
+
 void Consider(Buffers& s, int32_t i, int32_t j) {
   if (s.bodies[static_cast<size_t>(i)].isStatic && s.bodies[static_cast<size_t>(j)].isStatic) return;
   int32_t first = 0, second = 0;
   if (!GridOrder(s, i, j, first, second)) return;
-  ++s.stats.candidates;
-  if (TestCollisionPair(s.shapes[static_cast<size_t>(first)], s.shapes[static_cast<size_t>(second)], s.dt)) {
-    s.hits.emplace_back(first, second);
-  }
+  TestPair(s, first, second);
 }
 
 // The same for two sorted items, k and m, from what the items carry.
@@ -232,12 +391,7 @@ void ConsiderItems(Buffers& s, int32_t k, int32_t m) {
     if (std::abs(a.gridX - b.gridX) > 1 || std::abs(a.gridY - b.gridY) > 1) return;
     aFirst = a.gridX != b.gridX ? a.gridX > b.gridX : a.gridY > b.gridY;
   }
-  ++s.stats.candidates;
-  const PairTestBody& sa = s.shapes[static_cast<size_t>(a.body)];
-  const PairTestBody& sb = s.shapes[static_cast<size_t>(b.body)];
-  if (aFirst ? TestCollisionPair(sa, sb, s.dt) : TestCollisionPair(sb, sa, s.dt)) {
-    s.hits.emplace_back(aFirst ? a.body : b.body, aFirst ? b.body : a.body);
-  }
+  TestPair(s, aFirst ? a.body : b.body, aFirst ? b.body : a.body);
 }
 
 // Items of one strip by their left edge. Most are in place from the last
@@ -313,6 +467,7 @@ void FillStrips(Buffers& s) {
   s.itemStrips.resize(s.ordered.size());
   size_t total = 0;
   int64_t lowest = std::numeric_limits<int64_t>::max(), topmost = std::numeric_limits<int64_t>::min();
+  bool ordered = true;  // the strips never go down along the carried order
   for (const int32_t i : s.ordered) {
     Reach& r = s.reach[static_cast<size_t>(i)];
     if (r.big) continue;
@@ -323,9 +478,10 @@ void FillStrips(Buffers& s) {
       continue;
     }
     const int64_t strip = Floor(centre);
+    ordered = ordered && strip >= topmost;
     lowest = std::min(lowest, strip);
     topmost = std::max(topmost, strip);
-    const PairSearchBody& body = s.bodies[static_cast<size_t>(i)];
+    const Listed& body = s.bodies[static_cast<size_t>(i)];
     // Field by field: a copy of a whole item built just before would wait
     // for the stores it is made of.
     Item& item = s.items[total];
@@ -346,10 +502,21 @@ void FillStrips(Buffers& s) {
   s.strips.clear();
   if (total == 0) return;
 
-  // By strip, keeping that order within each: counted into place when the
-  // strips are few enough, else sorted.
+  // By strip, keeping that order within each: already so when no body
+  // changed strips since the last search (the order carried over is by
+  // strip); else counted into place when the strips are few enough, else
+  // sorted.
   const uint64_t range = static_cast<uint64_t>(topmost - lowest) + 1;
-  if (range <= 4 * total + 64) {
+  if (ordered) {
+    s.sorted.swap(s.items);
+    for (size_t k = 0; k < total; ++k) {
+      const int64_t strip = s.itemStrips[k];
+      if (s.strips.empty() || s.strips.back().index != strip) {
+        s.strips.push_back(Strip{strip, static_cast<int32_t>(k), static_cast<int32_t>(k), 0.0f});
+      }
+      s.strips.back().end = static_cast<int32_t>(k) + 1;
+    }
+  } else if (range <= 4 * total + 64) {
     s.counts.assign(range + 1, 0);
     for (const int64_t strip : s.itemStrips) ++s.counts[static_cast<size_t>(strip - lowest) + 1];
     s.strips.resize(std::min<size_t>(range, total));
@@ -463,6 +630,8 @@ void FindHits(Buffers& s) {
       if (Overlap(s.reach[static_cast<size_t>(i)], s.reach[static_cast<size_t>(j)])) Consider(s, i, j);
     }
   }
+  TestQueuedBoxes(s);
+  TestQueuedSwept(s);
 }
 
 // The hits by their first body, in the order they were found.
@@ -482,30 +651,31 @@ void IndexHits(Buffers& s) {
   // Each end has counted back to its start, and the last start is the total.
 }
 
-// The place of a record's object: the hint when it still names the object,
-// else the object's entry in the table; -1 when it is not listed.
-int32_t PlaceOf(Buffers& s, int32_t hint, const GameObject* object) {
-  if (hint >= 0 && static_cast<size_t>(hint) < s.bodies.size() && s.bodies[static_cast<size_t>(hint)].object == object) {
-    return hint;
-  }
-  return Lookup(s, object);
+// The slot of a record's object: the hint when it still names the object,
+// else the object's own (-1 when it has none).
+int32_t SlotOfRecord(const BodyTable& table, int32_t hint, const GameObject* object) {
+  if (hint >= 0 && hint < table.Capacity() && table.objects[static_cast<size_t>(hint)] == object) return hint;
+  return table.FindSlot(*object);
+}
+
+// The place of a slot in this search, or -1.
+int32_t PlaceOf(const Buffers& s, int32_t slot) {
+  return slot >= 0 && static_cast<size_t>(slot) < s.placeOfSlot.size() ? s.placeOfSlot[static_cast<size_t>(slot)] : -1;
 }
 
 // The last search's order brought to this search's places: the bodies that
-// are still listed where they were, then the new ones.
+// are still listed, in that order, then the new ones.
 void CarryOrder(Buffers& s) {
   const size_t count = s.bodies.size();
   if (s.sameBodies && s.order.size() == count) {
+    for (int32_t& slot : s.order) slot = s.placeOfSlot[static_cast<size_t>(slot)];
     s.ordered.swap(s.order);
     return;
   }
   s.ordered.clear();
   s.taken.assign(count, 0);
-  for (const int32_t old : s.order) {
-    if (old < 0 || static_cast<size_t>(old) >= s.previous.size()) continue;
-    // Only the address is compared: an object made where a gone one was
-    // just takes its turn, which costs the sort a little at most.
-    const int32_t place = Lookup(s, s.previous[static_cast<size_t>(old)]);
+  for (const int32_t slot : s.order) {
+    const int32_t place = PlaceOf(s, slot);
     if (place < 0 || s.taken[static_cast<size_t>(place)]) continue;
     s.taken[static_cast<size_t>(place)] = 1;
     s.ordered.push_back(place);
@@ -515,118 +685,91 @@ void CarryOrder(Buffers& s) {
   }
 }
 
-// Keeps this search's order for the next.
+// Keeps this search's order for the next, by slot.
 void KeepOrder(Buffers& s) {
   s.order.clear();
-  for (const Item& it : s.sorted) s.order.push_back(it.body);
-  for (const int32_t i : s.bigBodies) s.order.push_back(i);
+  for (const Item& it : s.sorted) s.order.push_back(s.bodies[static_cast<size_t>(it.body)].slot);
+  for (const int32_t i : s.bigBodies) s.order.push_back(s.bodies[static_cast<size_t>(i)].slot);
   s.previous.resize(s.bodies.size());
-  for (size_t i = 0; i < s.bodies.size(); ++i) s.previous[i] = s.bodies[i].object;
+  for (size_t i = 0; i < s.bodies.size(); ++i) s.previous[i] = s.bodies[i].slot;
 }
 
 constexpr int32_t kErased = 0;  // the state of a record pass 4 erased
 
-// The object's number and active flag, read once per search.
-void ReadFields(Buffers& s, int32_t place) {
-  PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
-  if (body.fieldsRead) return;
-  const GameObject* o = body.object;
-  body.number = o->objectNumber;
-  body.activeOne = o->m_IsActive == 1;
-  body.fieldsRead = true;
-}
-
-// Pass 1; false when an object is listed twice. The objects' own fields
-// are read here when records are many (most bodies are in some record),
-// else later, only for the bodies the records and hits name.
-bool ListBodies(Buffers& s, const std::vector<GameObject*>& live, const CollisionGrid& grid, bool oneCell,
-                bool withFields) {
+// Pass 1; false when a body is listed twice (the grid tests it twice;
+// that is left to the grid).
+bool ListBodies(Buffers& s, const BodyTable& table, const CollisionGrid& grid, bool oneCell) {
+  const std::vector<int32_t>& live = table.order;
   const size_t n = live.size();
-  s.tableFilled = false;
   bool same = true;
   s.bodies.resize(n);
-  s.shapes.resize(n);
+  s.table = &table;
   s.reach.resize(n);
+  s.placeOfSlot.assign(static_cast<size_t>(table.Capacity()), -1);
   int32_t place = 0;
   const float dt = std::fabs(s.dt);
-  // The object's pointers (and fields) are fetched sixteen objects ahead,
-  // its components eight ahead (their addresses have arrived by then).
-  constexpr size_t kObjectsAhead = 16;
-  constexpr size_t kPartsAhead = 8;
   for (size_t i = 0; i < n; ++i) {
-    if (i + kObjectsAhead < n) {
-      const GameObject* q = live[i + kObjectsAhead];
-      Fetch(&q->collider);
-      if (withFields) {
-        Fetch(&q->objectNumber);
-        Fetch(&q->m_IsActive);
-      }
-    }
-    if (i + kPartsAhead < n) {
-      const GameObject* q = live[i + kPartsAhead];
-      if (q->rigidBody && q->collider && q->transform) {
-        Fetch(&q->rigidBody->velocity);
-        Fetch(&q->transform->position);
-        Fetch(&q->collider->centre);
-        Fetch(&q->collider->min);
-      }
-    }
-    GameObject* o = live[i];
+    const int32_t slot = live[i];
+    const size_t t = static_cast<size_t>(slot);
+    const uint32_t flags = table.flags[t];
     // Objects without a body, a collider or a transform take no part.
-    if (!o->rigidBody || !o->collider || !o->transform) continue;
-    PairSearchBody& body = s.bodies[static_cast<size_t>(place)];
-    body = PairSearchBody{};
-    body.object = o;
-    body.isStatic = o->rigidBody->IsStatic();
-    PairTestBody& shape = s.shapes[static_cast<size_t>(place)];
-    FillPairTestBody(*o->collider, *o->transform, *o->rigidBody, shape);
+    if (!(flags & BodyTable::kTakesPart)) continue;
+    if (s.placeOfSlot[t] >= 0) return false;
+    s.placeOfSlot[t] = place;
+    Listed& body = s.bodies[static_cast<size_t>(place)];
+    body.slot = slot;
+    body.isStatic = (flags & BodyTable::kStatic) != 0;
+    const PairTestBody& shape = table.shapes[t];
     if (!oneCell) {
       int32_t x = 0, y = 0;
       grid.CellOf(shape.position, x, y);
       body.gridX = static_cast<int16_t>(x);  // the grid has at most 2048 columns and rows
       body.gridY = static_cast<int16_t>(y);
+    } else {
+      body.gridX = body.gridY = 0;
     }
     Reach& reach = s.reach[static_cast<size_t>(place)];
     reach.wild = !ReachOf(shape, dt, reach);
-    if (withFields) ReadFields(s, place);
-    same = same && static_cast<size_t>(place) < s.previous.size() && s.previous[static_cast<size_t>(place)] == o;
+    same = same && static_cast<size_t>(place) < s.previous.size() && s.previous[static_cast<size_t>(place)] == slot;
     ++place;
   }
   s.bodies.resize(static_cast<size_t>(place));
-  s.shapes.resize(static_cast<size_t>(place));
   s.reach.resize(static_cast<size_t>(place));
-  // The same objects as last time hold no object twice, as they did not
-  // then; any others are checked. An object listed twice is tested twice by
-  // the grid; leave it to the grid.
   s.sameBodies = same && s.previous.size() == static_cast<size_t>(place);
-  return s.sameBodies || FillTable(s);
+  return true;
 }
 
 }  // namespace
 
 const PairSearchStats& LastPairSearchStats() { return Scratch().stats; }
 
-const PairSearchBodies* SearchPairsWithSweep() {
-  if (!FactoryInstance) return nullptr;
+bool SearchPairsWithSweep() {
+  if (!FactoryInstance || !PhysicsWorldInstance) {
+    SearchPairsWithGrid();
+    return false;
+  }
+  PhysicsWorldInstance->bodies.Gather(FactoryInstance->liveObjects);
+  return SearchPairsWithSweep(PhysicsWorldInstance->bodies);
+}
+
+bool SearchPairsWithSweep(const BodyTable& table) {
+  if (!FactoryInstance) return false;
   Buffers& s = Scratch();
   s.stats = PairSearchStats{};
-  s.view = PairSearchBodies{};
   s.dt = GameTime.dt;
   if (!std::isfinite(s.dt)) {
     s.stats.usedGrid = true;
     SearchPairsWithGrid();
-    return nullptr;
+    return false;
   }
   const CollisionGrid grid(CameraState.viewWidth, CameraState.viewWidth, false);
   const bool oneCell = grid.Columns() == 1 && grid.Rows() == 1;
-  const std::vector<GameObject*>& live = FactoryInstance->liveObjects;
-  const bool fieldsFirst = 4 * CollisionPairMap.size() >= live.size();
-  if (!ListBodies(s, live, grid, oneCell, fieldsFirst)) {
+  if (!ListBodies(s, table, grid, oneCell)) {
     s.previous.clear();
     s.order.clear();
     s.stats.usedGrid = true;
     SearchPairsWithGrid();
-    return nullptr;
+    return false;
   }
   const int32_t count = static_cast<int32_t>(s.bodies.size());
   s.stats.bodies = count;
@@ -646,30 +789,21 @@ const PairSearchBodies* SearchPairsWithSweep() {
   std::vector<CollisionPairEntry>& entries = CollisionPairMap.MutableEntries();
   size_t erased = 0;
   size_t firstErased = 0;
-  constexpr size_t kRecordsAhead = 8;
   for (size_t k = 0; k < entries.size(); ++k) {
     CollisionPairEntry& e = entries[k];
-    if (!fieldsFirst && k + kRecordsAhead < entries.size()) {
-      // The fields of objects a few records on, which ReadFields takes.
-      const Collision2D& ahead = entries[k + kRecordsAhead].record;
-      Fetch(&ahead.objectA->objectNumber);
-      Fetch(&ahead.objectA->m_IsActive);
-      Fetch(&ahead.objectB->objectNumber);
-      Fetch(&ahead.objectB->m_IsActive);
-    }
     // (Written only when changed, so a map that stays the same is only read.)
-    const int32_t ia = PlaceOf(s, e.bodyA, e.record.objectA);
-    const int32_t ib = PlaceOf(s, e.bodyB, e.record.objectB);
-    if (e.bodyA != ia) e.bodyA = ia;
-    if (e.bodyB != ib) e.bodyB = ib;
+    const int32_t sa = SlotOfRecord(table, e.bodyA, e.record.objectA);
+    const int32_t sb = SlotOfRecord(table, e.bodyB, e.record.objectB);
+    if (e.bodyA != sa) e.bodyA = sa;
+    if (e.bodyB != sb) e.bodyB = sb;
+    const int32_t ia = PlaceOf(s, sa);
+    const int32_t ib = PlaceOf(s, sb);
     if (ia < 0 || ib < 0) continue;
-    ReadFields(s, ia);
-    ReadFields(s, ib);
-    const PairSearchBody& a = s.bodies[static_cast<size_t>(ia)];
-    const PairSearchBody& b = s.bodies[static_cast<size_t>(ib)];
+    const Listed& a = s.bodies[static_cast<size_t>(ia)];
+    const Listed& b = s.bodies[static_cast<size_t>(ib)];
     // An object renumbered since: the key no longer names the pair, and the
     // grid never finds this record again.
-    if (a.number != e.numberA || b.number != e.numberB) continue;
+    if (table.numbers[static_cast<size_t>(sa)] != e.numberA || table.numbers[static_cast<size_t>(sb)] != e.numberB) continue;
     if (a.isStatic && b.isStatic) continue;
     int32_t first = 0, second = 0;
     if (!GridOrder(s, ia, ib, first, second) || first != ia) continue;
@@ -698,16 +832,16 @@ const PairSearchBodies* SearchPairsWithSweep() {
     for (int32_t h = s.hitStart[static_cast<size_t>(i)]; h < s.hitStart[static_cast<size_t>(i) + 1]; ++h) {
       const int32_t j = s.hitSecond[static_cast<size_t>(h)];
       if (j < 0) continue;
-      ReadFields(s, i);
-      ReadFields(s, j);
       CollisionPairEntry e;
-      e.numberA = s.bodies[static_cast<size_t>(i)].number;
-      e.numberB = s.bodies[static_cast<size_t>(j)].number;
+      const size_t si = static_cast<size_t>(s.bodies[static_cast<size_t>(i)].slot);
+      const size_t sj = static_cast<size_t>(s.bodies[static_cast<size_t>(j)].slot);
+      e.numberA = table.numbers[si];
+      e.numberB = table.numbers[sj];
       e.record.state = Collision2D::kNew;
-      e.record.objectA = s.bodies[static_cast<size_t>(i)].object;
-      e.record.objectB = s.bodies[static_cast<size_t>(j)].object;
-      e.bodyA = i;
-      e.bodyB = j;
+      e.record.objectA = table.objects[si];
+      e.record.objectB = table.objects[sj];
+      e.bodyA = s.bodies[static_cast<size_t>(i)].slot;
+      e.bodyB = s.bodies[static_cast<size_t>(j)].slot;
       s.added.push_back(e);
     }
   }
@@ -734,7 +868,5 @@ const PairSearchBodies* SearchPairsWithSweep() {
     }
   }
 
-  s.view.bodies = s.bodies.data();
-  s.view.count = count;
-  return &s.view;
+  return true;
 }

@@ -14,52 +14,25 @@
 // the rest, and those whose box is not finite, are paired from a list of
 // their own.
 //
-// Called by the contact manager through SearchPairs(); reads the Factory's
-// live list, the Timer's dt and the camera's view width, and reads each
-// body's object, components and shape once per search into arrays of its
-// own. Its buffers are kept from search to search, so a running scene
-// allocates nothing here.
+// Called by the contact manager through SearchPairs(); reads the body
+// table the world gathered from the Factory's live list, the Timer's dt
+// and the camera's view width, and copies each body's shape once per search
+// into arrays of its own. Its buffers are kept from search to search, so a
+// running scene allocates nothing here.
 #pragma once
 
 #include <cstdint>
 
-class GameObject;
+class BodyTable;
 
-// What the sweep search read of one body it listed. The contact manager's
-// walk right after the search reads these in place of the objects' own
-// fields; nothing changes the objects in between. The object's number and
-// active flag are read only for bodies that some record names (or for all
-// when records are many).
-struct PairSearchBody {
-  GameObject* object = nullptr;
-  int64_t number = 0;        // objectNumber
-  int16_t gridX = 0;         // the grid search's cell
-  int16_t gridY = 0;
-  bool activeOne = false;    // m_IsActive is exactly 1
-  bool isStatic = false;
-  bool fieldsRead = false;   // number and activeOne were read
-};
-
-// The bodies of the last sweep search, in live-list order (a body's place is
-// also its rank in that order).
-struct PairSearchBodies {
-  const PairSearchBody* bodies = nullptr;
-  int32_t count = 0;
-
-  // The body at `place` if it is `object`'s and its fields were read, else
-  // null (the object was not listed there, or the place is a hint from an
-  // earlier search).
-  const PairSearchBody* At(int32_t place, const GameObject* object) const {
-    if (place < 0 || place >= count || bodies[place].object != object || !bodies[place].fieldsRead) return nullptr;
-    return &bodies[place];
-  }
-};
-
-// Updates CollisionPairMap as the grid search would. Returns the bodies it
-// read, valid until the next search; every record's bodyA and bodyB then
-// name its objects' places (or -1). Null when it left the work to the grid
-// search (a body listed twice, a dt that is not finite).
-const PairSearchBodies* SearchPairsWithSweep();
+// Updates CollisionPairMap as the grid search would, from the bodies as
+// `bodies` holds them; every record's bodyA and bodyB then name its
+// objects' slots (or -1). False when it left the work to the grid search (a
+// body listed twice, a dt that is not finite).
+bool SearchPairsWithSweep(const BodyTable& bodies);
+// The same after gathering the live objects into the world's table (for a
+// search on its own, outside a step).
+bool SearchPairsWithSweep();
 
 // What the last sweep search did, for tests and benchmarks.
 struct PairSearchStats {

@@ -312,7 +312,7 @@ TEST_F(PairSearchComparison, InfiniteVelocityIsTestedLikeTheGrid) {
 TEST_F(PairSearchComparison, ObjectListedTwiceIsLeftToTheGrid) {
   MakeBox("Floor", Vec2(0, 0), Vec2(10, 1), RigidBody2D::kStatic);
   GameObject* box = MakeBox("Box", Vec2(0, 0.9f), Vec2(1, 1), RigidBody2D::kDynamic);
-  ASSERT_NE(SearchPairsWithSweep(), nullptr);
+  ASSERT_TRUE(SearchPairsWithSweep());
   std::vector<GameObject*>& live = FactoryInstance->liveObjects;
   live.push_back(box);
   CollisionPairMap.clear();
@@ -320,7 +320,7 @@ TEST_F(PairSearchComparison, ObjectListedTwiceIsLeftToTheGrid) {
   std::vector<CollisionPairKey> grid;
   for (const CollisionPairEntry& entry : CollisionPairMap) grid.push_back(entry.Key());
   CollisionPairMap.clear();
-  EXPECT_EQ(SearchPairsWithSweep(), nullptr);
+  EXPECT_FALSE(SearchPairsWithSweep());
   EXPECT_TRUE(LastPairSearchStats().usedGrid);
   std::vector<CollisionPairKey> sweep;
   for (const CollisionPairEntry& entry : CollisionPairMap) sweep.push_back(entry.Key());

@@ -1,8 +1,8 @@
-// The fast step against the described one: islands found through the
-// bodies' link arrays and solved in waves, against islands found along the
-// edge lists and solved constraint by constraint. Random piles of boxes and
-// circles stepped both ways, every body and every contact impulse compared
-// to the bit after every step.
+// The fast step against the described one: islands found on the body
+// table and solved all together in an order of their own, against islands
+// found along the edge lists and solved one by one, constraint by
+// constraint. Random piles of boxes and circles stepped both ways, every
+// body and every contact impulse compared to the bit after every step.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +12,7 @@
 
 #include "physics/contact.h"
 #include "physics/island.h"
-#include "physics/wave_solver.h"
+#include "physics/island_batch.h"
 #include "physics_fixture.h"
 
 namespace physics_test {
@@ -25,7 +25,7 @@ struct PileSettings {
   bool wild;  // infinite and NaN velocities now and then
 };
 
-class WaveSolverComparison : public PhysicsWorldFixture {
+class BatchComparison : public PhysicsWorldFixture {
  protected:
   void TearDown() override {
     IslandSolverPasses = IslandPasses::kWaves;
@@ -121,53 +121,59 @@ class WaveSolverComparison : public PhysicsWorldFixture {
     return trace;
   }
 
-  // Steps the pile both ways; returns the waves' tally of the second run.
-  WaveSolverTally Compare(const PileSettings& settings) {
+  // Steps the pile both ways; returns the batches' tally of the second run.
+  IslandBatchTally Compare(const PileSettings& settings) {
     const std::vector<std::string> reference = Run(settings, IslandPasses::kInOrder);
-    const WaveSolverTally before = WaveSolverCounts();
-    const std::vector<std::string> waves = Run(settings, IslandPasses::kWaves);
-    WaveSolverTally after = WaveSolverCounts();
-    EXPECT_EQ(reference.size(), waves.size());
-    for (size_t i = 0; i < reference.size() && i < waves.size(); ++i) {
-      if (reference[i] != waves[i]) {
+    const IslandBatchTally before = IslandBatchCounts();
+    const std::vector<std::string> fast = Run(settings, IslandPasses::kWaves);
+    IslandBatchTally after = IslandBatchCounts();
+    EXPECT_EQ(reference.size(), fast.size());
+    for (size_t i = 0; i < reference.size() && i < fast.size(); ++i) {
+      if (reference[i] != fast[i]) {
         ADD_FAILURE() << "seed " << settings.seed << ": first difference at step " << i;
         break;
       }
     }
-    after.velocityPasses -= before.velocityPasses;
-    after.velocityFallbacks -= before.velocityFallbacks;
-    after.frictionRetries -= before.frictionRetries;
-    after.positionPasses -= before.positionPasses;
-    after.positionFallbacks -= before.positionFallbacks;
+    after.batches -= before.batches;
+    after.islands -= before.islands;
+    after.handedBack -= before.handedBack;
     after.notFinite -= before.notFinite;
-    after.waves -= before.waves;
-    after.rows -= before.rows;
+    after.layouts -= before.layouts;
+    after.velocityUpdates -= before.velocityUpdates;
+    after.velocityDepth -= before.velocityDepth;
+    after.positionUpdates -= before.positionUpdates;
+    after.positionDepth -= before.positionDepth;
+    after.undone -= before.undone;
     return after;
   }
 };
 
-TEST_F(WaveSolverComparison, PilesMatchTheOrderedPasses) {
+TEST_F(BatchComparison, PilesMatchTheOrderedPasses) {
   for (const PileSettings settings : {PileSettings{1, 120, 400, false}, PileSettings{2, 240, 300, false}}) {
-    const WaveSolverTally tally = Compare(settings);
-    // The waves did the work, with constraints sharing waves, and the
-    // static and kinematic bodies did not force the plain passes.
-    EXPECT_GT(tally.velocityPasses, settings.steps / 2) << "seed " << settings.seed;
-    EXPECT_GT(tally.rows, tally.waves + tally.waves / 4) << "seed " << settings.seed;
-    EXPECT_LT(tally.velocityFallbacks * 20, tally.velocityPasses + 1) << "seed " << settings.seed;
-    EXPECT_LT(tally.frictionRetries * 20, tally.velocityPasses + 1) << "seed " << settings.seed;
-    EXPECT_GT(tally.positionPasses, 0) << "seed " << settings.seed;
+    const IslandBatchTally tally = Compare(settings);
+    // The batches did the work, many islands at once, with updates
+    // overlapping across passes and islands (islands stopping early with
+    // the work of a later iteration undone); the static and kinematic
+    // bodies did not send islands back.
+    EXPECT_GT(tally.batches, settings.steps / 2) << "seed " << settings.seed;
+    EXPECT_GT(tally.islands, tally.batches * 3 / 2) << "seed " << settings.seed;
+    EXPECT_GT(tally.velocityUpdates, 3 * tally.velocityDepth) << "seed " << settings.seed;
+    EXPECT_LT(tally.handedBack * 20, tally.islands + 1) << "seed " << settings.seed;
+    EXPECT_GT(tally.positionUpdates, 0) << "seed " << settings.seed;
+    EXPECT_GT(tally.positionUpdates, tally.positionDepth) << "seed " << settings.seed;
+    EXPECT_GT(tally.undone, 0) << "seed " << settings.seed;
   }
 }
 
 // Infinite and NaN velocities make impulses that are not finite; where one
-// reaches a body without mass or any result the waves hand the island back,
-// and the result is still the ordered one, NaN bits included (optimised
-// builds order a NaN's operands differently in the two forms).
-TEST_F(WaveSolverComparison, ImpulsesThatAreNotFiniteFallBackExactly) {
-  const WaveSolverTally tally = Compare({3, 120, 300, true});
+// reaches a body without mass or any result the batch hands the island
+// back, and the result is still the ordered one, NaN bits included
+// (optimised builds order a NaN's operands differently in the two forms).
+TEST_F(BatchComparison, ImpulsesThatAreNotFiniteFallBackExactly) {
+  const IslandBatchTally tally = Compare({3, 120, 300, true});
   EXPECT_GT(tally.notFinite, 0);
-  EXPECT_GT(tally.velocityFallbacks + tally.positionFallbacks, 0);
-  EXPECT_GT(tally.velocityPasses, 0);
+  EXPECT_GT(tally.handedBack, 0);
+  EXPECT_GT(tally.islands, tally.handedBack);
 }
 
 }  // namespace
