@@ -7,16 +7,24 @@
 // type (MW_CLASS), never from RTTI.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
+
+#include "core/block_pool.h"
 
 class GameObject;
 
 class Component {
  public:
   virtual ~Component() = default;
+
+  // Components, behaviours and objects live in the block pool (the delete of
+  // a kind hands back the size of that kind).
+  static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { pool::Release(block, bytes); }
 
   // A new heap copy (a deep copy for components; GameObject's is shallow).
   virtual Component* Clone() const = 0;

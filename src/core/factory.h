@@ -20,6 +20,7 @@
 
 #include "core/game_object.h"
 #include "core/prefab.h"
+#include "core/uid_table.h"
 #include "core/vec2.h"
 
 struct Keys;
@@ -139,7 +140,7 @@ class Factory {
   // leaving the live list and being freed.
   void TakeOutOfPlay(GameObject* object);
   void Free(GameObject* object);
-  std::unordered_map<uint64_t, GameObject*> byUid_;
+  UidTable byUid_;
   ContactCleaner* contactCleaner_ = nullptr;
   bool deferFree_ = false;
   std::vector<GameObject*> retired_;  // owned, with their components and behaviours

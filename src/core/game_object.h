@@ -30,6 +30,14 @@ class MonoBehaviour;
 struct ContactEdge;
 class Contact;
 
+// The maps of an object's components (by section name) and behaviours (by
+// id). Their nodes come from the block pool, and a key is looked up as it
+// stands in a line, without a string made for it.
+using ComponentMap =
+    std::map<std::string, Component*, std::less<>, PoolAllocator<std::pair<const std::string, Component*>>>;
+using BehaviourMap =
+    std::map<std::string, MonoBehaviour*, std::less<>, PoolAllocator<std::pair<const std::string, MonoBehaviour*>>>;
+
 // One of a body's contacts as the island search reads it: the contact and
 // the body at its other end.
 struct ContactLink {
@@ -114,8 +122,8 @@ class GameObject : public Component {
   EventHandler* eventHandler = nullptr;
   Animator* animator = nullptr;
 
-  std::map<std::string, Component*> components;
-  std::map<std::string, MonoBehaviour*> behaviours;
+  ComponentMap components;
+  BehaviourMap behaviours;
 
   void ClearCachedPointers();
 
