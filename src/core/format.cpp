@@ -63,7 +63,23 @@ bool PlainDecimal(const char* p, const char* end) {
 }
 }  // namespace
 
-bool ReadFloat(const std::string& text, float& out) {
+namespace {
+// The text as a C string for the C library's readers: on the stack when it
+// is short, as a number is.
+template <typename Read>
+auto WithCString(std::string_view text, Read read) {
+  char small[64];
+  if (text.size() < sizeof small) {
+    std::memcpy(small, text.data(), text.size());
+    small[text.size()] = '\0';
+    return read(static_cast<const char*>(small));
+  }
+  const std::string copy(text);
+  return read(copy.c_str());
+}
+}  // namespace
+
+bool ReadFloat(std::string_view text, float& out) {
   // The common case without strtof's locale and its wider grammar (hex,
   // exponents, "inf"); a value out of the float range, either way, and
   // every other text take strtof's road below.
@@ -78,31 +94,44 @@ bool ReadFloat(const std::string& text, float& out) {
       return true;
     }
   }
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const float v = std::strtof(begin, &end);
-  if (end == begin) return false;
-  // strtof also reads "nan", "inf" and "infinity", and turns a value too large
-  // for a float into an infinity: none of them is a number a file may hold (a
-  // NaN mass spreads to every body it touches in one step). A value too small
-  // gives the nearest float (0 or a denormal), so the readers' own lower
-  // bounds apply to it.
-  if (!std::isfinite(v)) return false;
-  out = v;
-  return true;
+  return WithCString(text, [&](const char* begin) {
+    char* end = nullptr;
+    const float v = std::strtof(begin, &end);
+    if (end == begin) return false;
+    // strtof also reads "nan", "inf" and "infinity", and turns a value too
+    // large for a float into an infinity: none of them is a number a file
+    // may hold (a NaN mass spreads to every body it touches in one step). A
+    // value too small gives the nearest float (0 or a denormal), so the
+    // readers' own lower bounds apply to it.
+    if (!std::isfinite(v)) return false;
+    out = v;
+    return true;
+  });
 }
 
-bool ReadInt64(const std::string& text, int64_t& out) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(begin, &end, 10);
-  if (end == begin || errno == ERANGE) return false;
-  out = static_cast<int64_t>(v);
-  return true;
+bool ReadInt64(std::string_view text, int64_t& out) {
+  // Plain digits (with a sign) read as strtoll reads them; up to 18 digits
+  // always fit, longer runs and every other text take strtoll's road.
+  std::size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::size_t digitsStart = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == text.size() && i > digitsStart && i - digitsStart <= 18) {
+    int64_t v = 0;
+    for (std::size_t k = digitsStart; k < i; ++k) v = v * 10 + (text[k] - '0');
+    out = text[0] == '-' ? -v : v;
+    return true;
+  }
+  return WithCString(text, [&](const char* begin) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE) return false;
+    out = static_cast<int64_t>(v);
+    return true;
+  });
 }
 
-bool ReadInt(const std::string& text, int& out) {
+bool ReadInt(std::string_view text, int& out) {
   int64_t v = 0;
   if (!ReadInt64(text, v) || v < INT_MIN || v > INT_MAX) return false;
   out = static_cast<int>(v);

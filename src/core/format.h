@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 std::string FormatFloat(float value);
 std::string FormatDouble(double value, int significant = 6);
@@ -17,6 +18,6 @@ std::string FormatDouble(double value, int significant = 6);
 // a leading number followed by other text is accepted. A float must be finite
 // ("nan", "inf", "infinity" and values beyond the float range are refused);
 // one too small for a float reads as the nearest float.
-bool ReadFloat(const std::string& text, float& out);
-bool ReadInt(const std::string& text, int& out);
-bool ReadInt64(const std::string& text, int64_t& out);
+bool ReadFloat(std::string_view text, float& out);
+bool ReadInt(std::string_view text, int& out);
+bool ReadInt64(std::string_view text, int64_t& out);
