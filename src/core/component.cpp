@@ -2,4 +2,4 @@
 
 #include "core/tokeniser.h"
 
-void Component::ReadBlockLine(const std::string& line) { Deserialize(ParseKey(line), line); }
+void Component::ReadBlockLine(std::string_view line) { Deserialize(KeyView(line), line); }

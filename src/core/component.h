@@ -12,6 +12,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "core/block_pool.h"
 
@@ -31,11 +32,12 @@ class Component {
   // Writes the component's text block.
   virtual void Serialize(std::ostream& out) const = 0;
   // One key line of the component's block: key is ParseKey of the line.
-  virtual void Deserialize(const std::string& key, const std::string& line) {}
+  // Both are views into the line the reader holds, valid for the call.
+  virtual void Deserialize(std::string_view key, std::string_view line) {}
   // The block readers hand every line of the component's block here, then
   // call EndBlock at the block's end. Kinds whose blocks hold records of
   // their own (the audio source's clips) take the lines themselves.
-  virtual void ReadBlockLine(const std::string& line);
+  virtual void ReadBlockLine(std::string_view line);
   virtual void EndBlock() {}
 
   virtual const char* ClassName() const = 0;
@@ -48,6 +50,14 @@ class Component {
   // Copy mode of the scene reader: assign this component's values into
   // `target`, a component of the same kind. False when the kinds differ.
   virtual bool AssignTo(Component& target) const { return false; }
+  // True for a kind whose scene block the reader may read straight into the
+  // object's own component, once the prototype has been assigned over it:
+  // the kind's copy mode takes every field (AssignTo is the whole
+  // assignment), copying and assigning agree, and its lines depend on
+  // nothing but the component. The result is then the one of a temporary
+  // read and assigned, without the temporary. Such a kind must be registered
+  // with a section callback whose copy mode is AssignTo.
+  virtual bool ReadsInPlace() const { return false; }
 
   // Brings bounds kept by the component to the owner's transform (sprites
   // and colliders); called only for the object's cached components.

@@ -12,26 +12,26 @@ uint64_t NextUid() {
   return next++;
 }
 
-using Setter = void (*)(GameObject&, const std::string&);
+using Setter = void (*)(GameObject&, std::string_view);
 
-const std::map<std::string, Setter>& KeyTable() {
-  static const std::map<std::string, Setter> table = {
-      {"m_ObjectHideFlags", [](GameObject& o, const std::string& l) {
-         ParseIntField(ParseValue(l), o.m_ObjectHideFlags, "m_ObjectHideFlags");
+const std::map<std::string, Setter, std::less<>>& KeyTable() {
+  static const std::map<std::string, Setter, std::less<>> table = {
+      {"m_ObjectHideFlags", [](GameObject& o, std::string_view l) {
+         ParseIntField(ValueView(l), o.m_ObjectHideFlags, "m_ObjectHideFlags");
        }},
-      {"m_Layer", [](GameObject& o, const std::string& l) { ParseIntField(ParseValue(l), o.m_Layer, "m_Layer"); }},
-      {"m_Name", [](GameObject& o, const std::string& l) { o.m_Name = ParseValue(l); }},
-      {"m_TagString", [](GameObject& o, const std::string& l) { o.m_TagString = ParseValue(l); }},
-      {"m_IsActive", [](GameObject& o, const std::string& l) {
-         ParseIntField(ParseValue(l), o.m_IsActive, "m_IsActive");
+      {"m_Layer", [](GameObject& o, std::string_view l) { ParseIntField(ValueView(l), o.m_Layer, "m_Layer"); }},
+      {"m_Name", [](GameObject& o, std::string_view l) { o.m_Name = ValueView(l); }},
+      {"m_TagString", [](GameObject& o, std::string_view l) { o.m_TagString = ValueView(l); }},
+      {"m_IsActive", [](GameObject& o, std::string_view l) {
+         ParseIntField(ValueView(l), o.m_IsActive, "m_IsActive");
        }},
-      {"gameObjectName", [](GameObject& o, const std::string& l) { o.gameObjectName = ParseValue(l); }},
+      {"gameObjectName", [](GameObject& o, std::string_view l) { o.gameObjectName = ValueView(l); }},
   };
   return table;
 }
 
-std::map<std::string, GameObject::SectionCallback>& Sections() {
-  static std::map<std::string, GameObject::SectionCallback> sections;
+std::map<std::string, GameObject::SectionCallback, std::less<>>& Sections() {
+  static std::map<std::string, GameObject::SectionCallback, std::less<>> sections;
   return sections;
 }
 }  // namespace
@@ -77,7 +77,7 @@ void GameObject::Serialize(std::ostream& out) const {
   out << "m_IsActive: " << m_IsActive << "\n";
 }
 
-void GameObject::Deserialize(const std::string& key, const std::string& line) {
+void GameObject::Deserialize(std::string_view key, std::string_view line) {
   auto it = KeyTable().find(key);
   if (it != KeyTable().end()) it->second(*this, line);
 }
@@ -129,7 +129,9 @@ void GameObject::SyncBounds() {
   }
 }
 
-const std::map<std::string, GameObject::SectionCallback>& GameObject::SectionTable() { return Sections(); }
+const std::map<std::string, GameObject::SectionCallback, std::less<>>& GameObject::SectionTable() {
+  return Sections();
+}
 
 void GameObject::RegisterSection(const std::string& header, SectionCallback callback) {
   Sections()[header] = std::move(callback);

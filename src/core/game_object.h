@@ -71,7 +71,7 @@ class GameObject : public Component {
 
   GameObject* Clone() const override { return new GameObject(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Deserialize(std::string_view key, std::string_view line) override;
 
   // The deep copy: fresh clones of every component and behaviour (behaviours
   // not started, owned by the copy, with the source's float parameters).
@@ -89,7 +89,7 @@ class GameObject : public Component {
   // Section callbacks of the readers: attach (true) caches the component if
   // that kind is free; copy (false) assigns it into the existing one.
   using SectionCallback = std::function<bool(GameObject&, Component*, bool attach)>;
-  static const std::map<std::string, SectionCallback>& SectionTable();
+  static const std::map<std::string, SectionCallback, std::less<>>& SectionTable();
   // The section headers and their callbacks are registered once by app,
   // which knows every component type.
   static void RegisterSection(const std::string& header, SectionCallback callback);

@@ -12,9 +12,10 @@ void MonoBehaviour::Serialize(std::ostream& out) const {
   for (const auto& [key, value] : stringParameters) out << key << ": " << value << "\n";
 }
 
-void MonoBehaviour::Deserialize(const std::string& key, const std::string& line) {
+void MonoBehaviour::Deserialize(std::string_view key, std::string_view line) {
+  if (handlers.empty()) return;
   auto it = handlers.find(key);
-  if (it != handlers.end()) it->second(*this, line);
+  if (it != handlers.end()) it->second(*this, std::string(line));
 }
 
 float MonoBehaviour::Param(const std::string& parameter) const {

@@ -8,10 +8,10 @@
 #include "core/transform.h"
 
 namespace {
-bool ReadPair(const std::string& line, Vec2& out, const char* key) {
-  Vec2 v = out;
-  if (!ParseNumberItem(line, 0, v.x, key) || !ParseNumberItem(line, 1, v.y, key)) return false;
-  out = v;
+bool ReadPair(std::string_view line, Vec2& out, const char* key) {
+  float v[2];
+  if (!ParseNumberItems(line, v, 2, key)) return false;
+  out = Vec2(v[0], v[1]);
   return true;
 }
 }  // namespace
@@ -31,15 +31,15 @@ void Collider2D::AssignBase(const Collider2D& other) {
   size = other.size;
 }
 
-bool Collider2D::DeserializeBase(const std::string& key, const std::string& line) {
+bool Collider2D::DeserializeBase(std::string_view key, std::string_view line) {
   if (key == "m_GameObject") {
-    ParseInt64Field(ParseValue(line), m_GameObject, "m_GameObject");
+    ParseInt64Field(ValueView(line), m_GameObject, "m_GameObject");
   } else if (key == "m_ObjectHideFlags") {
-    ParseIntField(ParseValue(line), m_ObjectHideFlags, "m_ObjectHideFlags");
+    ParseIntField(ValueView(line), m_ObjectHideFlags, "m_ObjectHideFlags");
   } else if (key == "m_Enabled") {
-    ParseIntField(ParseValue(line), m_Enabled, "m_Enabled");
+    ParseIntField(ValueView(line), m_Enabled, "m_Enabled");
   } else if (key == "m_IsTrigger") {
-    ParseIntField(ParseValue(line), m_IsTrigger, "m_IsTrigger");
+    ParseIntField(ValueView(line), m_IsTrigger, "m_IsTrigger");
   } else if (key == "m_Offset") {
     ReadPair(line, m_Offset, "m_Offset");
   } else {
@@ -83,7 +83,7 @@ void BoxCollider2D::Serialize(std::ostream& out) const {
   out << "m_Size: {x: " << FormatFloat(m_Size.x) << ", y: " << FormatFloat(m_Size.y) << "}\n";
 }
 
-void BoxCollider2D::Deserialize(const std::string& key, const std::string& line) {
+void BoxCollider2D::Deserialize(std::string_view key, std::string_view line) {
   if (DeserializeBase(key, line)) return;
   if (key == "m_Size" && ReadPair(line, m_Size, "m_Size")) SetBox(m_Size.x / 2.0f, m_Size.y / 2.0f);
 }
@@ -106,9 +106,9 @@ void CircleCollider2D::Serialize(std::ostream& out) const {
   out << "m_Radius: " << FormatFloat(m_Radius) << "\n";
 }
 
-void CircleCollider2D::Deserialize(const std::string& key, const std::string& line) {
+void CircleCollider2D::Deserialize(std::string_view key, std::string_view line) {
   if (DeserializeBase(key, line)) return;
-  if (key == "m_Radius") ParseFloatField(ParseValue(line), m_Radius, "m_Radius");
+  if (key == "m_Radius") ParseFloatField(ValueView(line), m_Radius, "m_Radius");
 }
 
 bool CircleCollider2D::AssignTo(Component& target) const {

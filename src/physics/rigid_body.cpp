@@ -8,29 +8,29 @@
 #include "core/tokeniser.h"
 
 namespace {
-using Setter = void (*)(RigidBody2D&, const std::string&);
+using Setter = void (*)(RigidBody2D&, std::string_view);
 
-const std::map<std::string, Setter>& KeyTable() {
-  static const std::map<std::string, Setter> table = {
-      {"m_GameObject", [](RigidBody2D& b, const std::string& l) {
-         ParseInt64Field(ParseValue(l), b.m_GameObject, "m_GameObject");
+const std::map<std::string, Setter, std::less<>>& KeyTable() {
+  static const std::map<std::string, Setter, std::less<>> table = {
+      {"m_GameObject", [](RigidBody2D& b, std::string_view l) {
+         ParseInt64Field(ValueView(l), b.m_GameObject, "m_GameObject");
        }},
-      {"m_ObjectHideFlags", [](RigidBody2D& b, const std::string& l) {
-         ParseIntField(ParseValue(l), b.m_ObjectHideFlags, "m_ObjectHideFlags");
+      {"m_ObjectHideFlags", [](RigidBody2D& b, std::string_view l) {
+         ParseIntField(ValueView(l), b.m_ObjectHideFlags, "m_ObjectHideFlags");
        }},
-      {"m_BodyType", [](RigidBody2D& b, const std::string& l) {
+      {"m_BodyType", [](RigidBody2D& b, std::string_view l) {
          int32_t type = b.m_BodyType;
-         if (ParseIntField(ParseValue(l), type, "m_BodyType")) b.SetBodyType(type);
+         if (ParseIntField(ValueView(l), type, "m_BodyType")) b.SetBodyType(type);
        }},
-      {"m_Mass", [](RigidBody2D& b, const std::string& l) {
+      {"m_Mass", [](RigidBody2D& b, std::string_view l) {
          float mass = b.m_Mass;
-         if (ParseFloatField(ParseValue(l), mass, "m_Mass")) b.SetMass(mass);
+         if (ParseFloatField(ValueView(l), mass, "m_Mass")) b.SetMass(mass);
        }},
-      {"m_GravityScale", [](RigidBody2D& b, const std::string& l) {
-         ParseFloatField(ParseValue(l), b.m_GravityScale, "m_GravityScale");
+      {"m_GravityScale", [](RigidBody2D& b, std::string_view l) {
+         ParseFloatField(ValueView(l), b.m_GravityScale, "m_GravityScale");
        }},
-      {"m_CollisionDetection", [](RigidBody2D& b, const std::string& l) {
-         ParseIntField(ParseValue(l), b.m_CollisionDetection, "m_CollisionDetection");
+      {"m_CollisionDetection", [](RigidBody2D& b, std::string_view l) {
+         ParseIntField(ValueView(l), b.m_CollisionDetection, "m_CollisionDetection");
        }},
   };
   return table;
@@ -70,7 +70,7 @@ void RigidBody2D::Serialize(std::ostream& out) const {
   out << "m_GravityScale: " << FormatFloat(m_GravityScale) << "\n";
 }
 
-void RigidBody2D::Deserialize(const std::string& key, const std::string& line) {
+void RigidBody2D::Deserialize(std::string_view key, std::string_view line) {
   auto it = KeyTable().find(key);
   if (it != KeyTable().end()) it->second(*this, line);
 }

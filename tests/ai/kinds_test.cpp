@@ -83,8 +83,9 @@ TEST_F(EnemyGame, EveryKindsStatesStartAsTheirSetUpsGiveThem) {
         {"backSpeed", 0}, {"VectorDirX", 0}, {"VectorDirY", 0}, {"OffSetTimer", 0}}},
   };
   for (const auto& r : registered) {
-    std::map<std::string, float> expected = r.parameters;
-    EXPECT_EQ(Prototype(r.kind).floatParameters, expected) << r.kind;
+    const auto& got = Prototype(r.kind).floatParameters;
+    const std::map<std::string, float> parameters(got.begin(), got.end());
+    EXPECT_EQ(parameters, r.parameters) << r.kind;
   }
 }
 
