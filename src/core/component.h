@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "core/block_pool.h"
+#include "core/text_out.h"
 
 class GameObject;
 
@@ -31,6 +32,10 @@ class Component {
   virtual Component* Clone() const = 0;
   // Writes the component's text block.
   virtual void Serialize(std::ostream& out) const = 0;
+  // The same block appended to a text: the kinds a scene holds by the
+  // thousand write here directly (their Serialize goes through it, so both
+  // give one text); any other kind goes through its Serialize.
+  virtual void Write(TextOut& out) const;
   // One key line of the component's block: key is ParseKey of the line.
   // Both are views into the line the reader holds, valid for the call.
   virtual void Deserialize(std::string_view key, std::string_view line) {}
@@ -84,3 +89,7 @@ class Component {
   void UncacheFrom(GameObject& o) override {                                   \
     if (o.field == this) o.field = nullptr;                                    \
   }
+
+// Serialize of a kind that writes through Write: the block put together as
+// one text, then handed to the stream.
+void WriteThrough(const Component& component, std::ostream& out);

@@ -6,12 +6,17 @@
 // numbers, so 0.00001 is written "0.00001".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 std::string FormatFloat(float value);
 std::string FormatDouble(double value, int significant = 6);
+// FormatFloat's text written into `out`, which holds kFloatTextSize
+// characters; the result is its length.
+constexpr std::size_t kFloatTextSize = 64;
+std::size_t FormatFloatInto(char* out, float value);
 
 // Number reading that never throws: false when the text does not start with a
 // number (after leading white space) or it does not fit. Like std::stof/stoi,

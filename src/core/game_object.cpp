@@ -5,6 +5,7 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/transform.h"
+#include "core/text_out.h"
 
 namespace {
 uint64_t NextUid() {
@@ -68,12 +69,14 @@ GameObject::GameObject(const GameObject& other)
 
 GameObject::~GameObject() = default;
 
-void GameObject::Serialize(std::ostream& out) const {
+void GameObject::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void GameObject::Write(TextOut& out) const {
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_Layer: " << m_Layer << "\n";
-  out << TextValueLine("m_Name", m_Name) << "\n";
-  out << TextValueLine("gameObjectName", gameObjectName) << "\n";
-  out << TextValueLine("m_TagString", m_TagString) << "\n";
+  out.ValueLine("m_Name", m_Name);
+  out.ValueLine("gameObjectName", gameObjectName);
+  out.ValueLine("m_TagString", m_TagString);
   out << "m_IsActive: " << m_IsActive << "\n";
 }
 

@@ -71,6 +71,7 @@ class GameObject : public Component {
 
   GameObject* Clone() const override { return new GameObject(*this); }
   void Serialize(std::ostream& out) const override;
+  void Write(TextOut& out) const override;
   void Deserialize(std::string_view key, std::string_view line) override;
 
   // The deep copy: fresh clones of every component and behaviour (behaviours

@@ -26,6 +26,7 @@ class MonoBehaviour : public Component {
   // "---", "MonoBehaviour:", "<owner m_Name>| <ClassName>:", then the float
   // parameters and the string parameters, each in name order.
   void Serialize(std::ostream& out) const override;
+  void Write(TextOut& out) const override;
   void Deserialize(std::string_view key, std::string_view line) override;
 
   // Events (the event system calls these by message and function name).

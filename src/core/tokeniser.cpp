@@ -241,7 +241,7 @@ std::vector<std::string> ParseTokens(const std::string& line) {
 
 std::string TextValueLine(const std::string& key, const std::string& value) {
   std::string spaced = key + ": " + value;
-  if (ParseValue(spaced) == value) return spaced;
+  if (ValueView(spaced) == value) return spaced;
   std::string tight = key + ":" + value;
-  return ParseValue(tight) == value ? tight : spaced;
+  return ValueView(tight) == value ? tight : spaced;
 }

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
+#include "core/text_out.h"
 
 namespace {
 using Setter = void (*)(Transform&, std::string_view);
@@ -36,12 +37,14 @@ const std::map<std::string, Setter, std::less<>>& KeyTable() {
 }
 }  // namespace
 
-void Transform::Serialize(std::ostream& out) const {
+void Transform::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void Transform::Write(TextOut& out) const {
   out << "---\n";
   out << "Transform:\n";
-  out << "m_LocalRotation: " << FormatFloat(angle) << "\n";
-  out << "m_LocalPosition: {x: " << FormatFloat(position.x) << ", y: " << FormatFloat(position.y) << "}\n";
-  out << "m_LocalScale: {x: " << FormatFloat(scale.x) << ", y: " << FormatFloat(scale.y) << "}\n";
+  out << "m_LocalRotation: " << AsText(angle) << "\n";
+  out << "m_LocalPosition: {x: " << AsText(position.x) << ", y: " << AsText(position.y) << "}\n";
+  out << "m_LocalScale: {x: " << AsText(scale.x) << ", y: " << AsText(scale.y) << "}\n";
   out << "isUIObj: " << (isUIObj ? 1 : 0) << "\n";
 }
 

@@ -17,6 +17,7 @@ class Transform : public Component {
   Transform() = default;
   Transform* Clone() const override { return new Transform(*this); }
   void Serialize(std::ostream& out) const override;
+  void Write(TextOut& out) const override;
   void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
   bool ReadsInPlace() const override { return true; }

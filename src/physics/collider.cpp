@@ -6,6 +6,7 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/transform.h"
+#include "core/text_out.h"
 
 namespace {
 bool ReadPair(std::string_view line, Vec2& out, const char* key) {
@@ -48,13 +49,13 @@ bool Collider2D::DeserializeBase(std::string_view key, std::string_view line) {
   return true;
 }
 
-void Collider2D::SerializeBase(std::ostream& out, const char* header) const {
+void Collider2D::SerializeBase(TextOut& out, const char* header) const {
   out << "---\n";
   out << header << "\n";
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_Enabled: " << m_Enabled << "\n";
   out << "m_IsTrigger: " << m_IsTrigger << "\n";
-  out << "m_Offset: {x: " << FormatFloat(m_Offset.x) << ", y: " << FormatFloat(m_Offset.y) << "}\n";
+  out << "m_Offset: {x: " << AsText(m_Offset.x) << ", y: " << AsText(m_Offset.y) << "}\n";
 }
 
 void Collider2D::SetBounds(const Vec2& position, const Vec2& half) {
@@ -78,9 +79,11 @@ void BoxCollider2D::SetBox(float hx, float hy) {
   normals[3] = Vec2(-1.0f, 0.0f);
 }
 
-void BoxCollider2D::Serialize(std::ostream& out) const {
+void BoxCollider2D::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void BoxCollider2D::Write(TextOut& out) const {
   SerializeBase(out, "BoxCollider2D:");
-  out << "m_Size: {x: " << FormatFloat(m_Size.x) << ", y: " << FormatFloat(m_Size.y) << "}\n";
+  out << "m_Size: {x: " << AsText(m_Size.x) << ", y: " << AsText(m_Size.y) << "}\n";
 }
 
 void BoxCollider2D::Deserialize(std::string_view key, std::string_view line) {
@@ -101,9 +104,11 @@ void BoxCollider2D::UpdateBounds(const Transform& transform) {
   SetBox(half.x, half.y);
 }
 
-void CircleCollider2D::Serialize(std::ostream& out) const {
+void CircleCollider2D::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void CircleCollider2D::Write(TextOut& out) const {
   SerializeBase(out, "CircleCollider2D:");
-  out << "m_Radius: " << FormatFloat(m_Radius) << "\n";
+  out << "m_Radius: " << AsText(m_Radius) << "\n";
 }
 
 void CircleCollider2D::Deserialize(std::string_view key, std::string_view line) {

@@ -53,7 +53,7 @@ class Collider2D : public Component {
   // The keys both shapes share; false when the key is not one of them.
   bool DeserializeBase(std::string_view key, std::string_view line);
   // "---", the header and the first four key lines shared by both shapes.
-  void SerializeBase(std::ostream& out, const char* header) const;
+  void SerializeBase(TextOut& out, const char* header) const;
   void SetBounds(const Vec2& position, const Vec2& half);
 };
 
@@ -65,6 +65,7 @@ class BoxCollider2D : public Collider2D {
   BoxCollider2D();
   BoxCollider2D* Clone() const override { return new BoxCollider2D(*this); }
   void Serialize(std::ostream& out) const override;
+  void Write(TextOut& out) const override;
   void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
   bool ReadsInPlace() const override { return true; }
@@ -88,6 +89,7 @@ class CircleCollider2D : public Collider2D {
   CircleCollider2D() : Collider2D(kCircle) {}
   CircleCollider2D* Clone() const override { return new CircleCollider2D(*this); }
   void Serialize(std::ostream& out) const override;
+  void Write(TextOut& out) const override;
   void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
   bool ReadsInPlace() const override { return true; }

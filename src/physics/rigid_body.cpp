@@ -6,6 +6,7 @@
 #include "core/format.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
+#include "core/text_out.h"
 
 namespace {
 using Setter = void (*)(RigidBody2D&, std::string_view);
@@ -61,13 +62,15 @@ void RigidBody2D::SetMass(float mass) {
   UpdateInverseMass();
 }
 
-void RigidBody2D::Serialize(std::ostream& out) const {
+void RigidBody2D::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void RigidBody2D::Write(TextOut& out) const {
   out << "---\n";
   out << "Rigidbody2D:\n";
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_BodyType: " << m_BodyType << "\n";
-  out << "m_Mass: " << FormatFloat(m_Mass) << "\n";
-  out << "m_GravityScale: " << FormatFloat(m_GravityScale) << "\n";
+  out << "m_Mass: " << AsText(m_Mass) << "\n";
+  out << "m_GravityScale: " << AsText(m_GravityScale) << "\n";
 }
 
 void RigidBody2D::Deserialize(std::string_view key, std::string_view line) {

@@ -6,6 +6,7 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/transform.h"
+#include "core/text_out.h"
 
 namespace {
 using Setter = void (*)(SpriteRenderer&, std::string_view);
@@ -91,27 +92,29 @@ const std::map<std::string, Setter, std::less<>>& KeyTable() {
 }
 }  // namespace
 
-void SpriteRenderer::Serialize(std::ostream& out) const {
+void SpriteRenderer::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void SpriteRenderer::Write(TextOut& out) const {
   out << "---\n";
   out << "SpriteRenderer:\n";
   out << "animName: " << animName << "\n";
   out << "m_GameObject: " << gameObjectId << "\n";
   out << "m_Enabled: " << enabled << "\n";
   out << "m_SortingLayerID: " << sortingLayerId << "\n";
-  out << "m_Color: {r: " << FormatFloat(colour[0]) << ", g: " << FormatFloat(colour[1])
-      << ", b: " << FormatFloat(colour[2]) << ", a: " << FormatFloat(colour[3]) << "}\n";
+  out << "m_Color: {r: " << AsText(colour[0]) << ", g: " << AsText(colour[1])
+      << ", b: " << AsText(colour[2]) << ", a: " << AsText(colour[3]) << "}\n";
   out << "m_FlipX: " << (flipX ? 1 : 0) << "\n";
   out << "m_FlipY: " << (flipY ? 1 : 0) << "\n";
-  out << "m_Size: {x: " << FormatFloat(size.x) << ", y: " << FormatFloat(size.y) << "}\n";
+  out << "m_Size: {x: " << AsText(size.x) << ", y: " << AsText(size.y) << "}\n";
   out << "m_Sprite: {fileID: 0, guid: " << spriteFile << ", type: 0}\n";
-  out << "frameX: " << FormatFloat(columns) << "\n";
-  out << "frameY: " << FormatFloat(rows) << "\n";
+  out << "frameX: " << AsText(columns) << "\n";
+  out << "frameY: " << AsText(rows) << "\n";
   out << "frameU: " << frameColumn << "\n";
   out << "frameV: " << rowOffset << "\n";
   out << "animationNum: " << animationRow << "\n";
   out << "frames: " << frameCount << "\n";
-  out << "animLapsedTime: " << FormatFloat(elapsed) << "\n";
-  out << "animTime: " << FormatFloat(frameTime) << "\n";
+  out << "animLapsedTime: " << AsText(elapsed) << "\n";
+  out << "animTime: " << AsText(frameTime) << "\n";
   out << "animate: " << (animate ? 1 : 0) << "\n";
   out << "playOnce: " << (playOnce ? 1 : 0) << "\n";
 }

@@ -24,6 +24,7 @@ class SpriteRenderer : public Component {
   SpriteRenderer() = default;
   SpriteRenderer* Clone() const override { return new SpriteRenderer(*this); }
   void Serialize(std::ostream& out) const override;
+  void Write(TextOut& out) const override;
   void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
   bool ReadsInPlace() const override { return true; }

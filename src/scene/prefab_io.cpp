@@ -8,6 +8,7 @@
 #include "core/mono_behaviour.h"
 #include "core/read_context.h"
 #include "core/text_lines.h"
+#include "core/text_out.h"
 #include "core/tokeniser.h"
 #include "platform/platform.h"
 #include "scene/resource_folders.h"
@@ -200,23 +201,41 @@ void ReadPrefabSection(Factory& factory, std::istream& in, const std::string& pa
                    [](Factory& f, TextLines& lines, const std::string& p) { ReadPrefabSection(f, lines, p); });
 }
 
-void WriteObjectBlocks(std::ostream& out, const GameObject& object) {
+void WriteObjectBlocks(TextOut& out, const GameObject& object) {
   for (const auto& [key, component] : object.components) {
-    if (key != "GameObject") component->Serialize(out);
+    if (key != "GameObject") component->Write(out);
   }
-  for (const auto& [id, behaviour] : object.behaviours) behaviour->Serialize(out);
+  for (const auto& [id, behaviour] : object.behaviours) behaviour->Write(out);
+}
+
+void WriteObjectBlocks(std::ostream& out, const GameObject& object) {
+  std::string text;
+  TextOut to(text);
+  WriteObjectBlocks(to, object);
+  to.Finish();
+  out << text;
+}
+
+void WritePrefab(TextOut& out, const GameObject& object) {
+  out << "Prefab:\n---\nGameObject:\n";
+  object.Write(out);
+  WriteObjectBlocks(out, object);
 }
 
 void WritePrefab(std::ostream& out, const GameObject& object) {
-  out << "Prefab:\n---\nGameObject:\n";
-  object.Serialize(out);
-  WriteObjectBlocks(out, object);
+  std::string text;
+  TextOut to(text);
+  WritePrefab(to, object);
+  to.Finish();
+  out << text;
 }
 
 bool SavePrefab(Factory& factory, size_t liveIndex) {
   if (liveIndex >= factory.liveObjects.size() || !ResourcesFound()) return false;
   const GameObject& object = *factory.liveObjects[liveIndex];
-  std::ostringstream text;
-  WritePrefab(text, object);
-  return WriteFileAtomically(ResourcePath("Resources/Prefabs/" + object.m_Name + ".PREFAB"), text.str());
+  std::string text;
+  TextOut to(text);
+  WritePrefab(to, object);
+  to.Finish();
+  return WriteFileAtomically(ResourcePath("Resources/Prefabs/" + object.m_Name + ".PREFAB"), text);
 }

@@ -11,6 +11,7 @@
 
 class Factory;
 class TextLines;
+class TextOut;
 class Component;
 class GameObject;
 class MonoBehaviour;
@@ -51,6 +52,8 @@ void ApplyParameterLine(MonoBehaviour& behaviour, std::string_view line);
 
 // The object as a prefab file's text / written to Resources/Prefabs/<m_Name>.PREFAB.
 void WritePrefab(std::ostream& out, const GameObject& object);
+void WritePrefab(TextOut& out, const GameObject& object);
 bool SavePrefab(Factory& factory, size_t liveIndex);
 // The object's component blocks (but "GameObject") and behaviour blocks, in key order.
 void WriteObjectBlocks(std::ostream& out, const GameObject& object);
+void WriteObjectBlocks(TextOut& out, const GameObject& object);

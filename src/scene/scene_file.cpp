@@ -12,6 +12,7 @@
 #include "core/mono_behaviour.h"
 #include "core/read_context.h"
 #include "core/text_lines.h"
+#include "core/text_out.h"
 #include "core/timer.h"
 #include "core/tokeniser.h"
 #include "scene/prefab_io.h"
@@ -190,20 +191,33 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
                    [](Factory& f, TextLines& lines, const std::string& p) { ReadSceneSection(f, lines, p); });
 }
 
-void WriteScene(std::ostream& out, const Factory& factory) {
+void WriteScene(TextOut& out, const Factory& factory) {
   out << "Scene:\n";
   for (const GameObject* object : factory.liveObjects) {
     out << "&&&\n";
     out << "GameObject: " << object->m_Name << "\n";
-    object->Serialize(out);
+    object->Write(out);
     WriteObjectBlocks(out, *object);
     out << "---\n";
   }
 }
 
+void WriteScene(std::ostream& out, const Factory& factory) {
+  std::string text;
+  TextOut to(text);
+  WriteScene(to, factory);
+  to.Finish();
+  out << text;
+}
+
 bool SaveScene(const Factory& factory, const std::string& sceneFile) {
   if (!ResourcesFound()) return false;  // start-up said so once
-  std::ostringstream text;
-  WriteScene(text, factory);
-  return WriteFileAtomically(ResourcePath("Resources/Scenes/" + sceneFile), text.str());
+  // The text is put together in a buffer kept from the last save, which
+  // then neither grows nor touches fresh memory as it fills again.
+  static std::string text;
+  text.clear();
+  TextOut to(text);
+  WriteScene(to, factory);
+  to.Finish();
+  return WriteFileAtomically(ResourcePath("Resources/Scenes/" + sceneFile), text);
 }

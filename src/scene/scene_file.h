@@ -9,6 +9,7 @@
 class Factory;
 class GameObject;
 class TextLines;
+class TextOut;
 
 // The scene load proper (also the "Scene:" section reader): clears the store
 // but for the kept objects, then makes every entry of the file.
@@ -20,6 +21,7 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
 void ClearStoreForScene(Factory& factory);
 // Every live object, in liveObjects order.
 void WriteScene(std::ostream& out, const Factory& factory);
+void WriteScene(TextOut& out, const Factory& factory);
 // Writes Resources/Scenes/<sceneFile> through a temporary file; false when it cannot.
 bool SaveScene(const Factory& factory, const std::string& sceneFile);
 
