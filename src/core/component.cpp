@@ -16,5 +16,6 @@ void WriteThrough(const Component& component, std::ostream& out) {
   std::string text;
   TextOut to(text);
   component.Write(to);
+  to.Finish();
   out << text;
 }

@@ -6,6 +6,7 @@
 #include "core/tokeniser.h"
 #include "core/transform.h"
 #include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
 uint64_t NextUid() {
@@ -15,8 +16,8 @@ uint64_t NextUid() {
 
 using Setter = void (*)(GameObject&, std::string_view);
 
-const std::map<std::string, Setter, std::less<>>& KeyTable() {
-  static const std::map<std::string, Setter, std::less<>> table = {
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
       {"m_ObjectHideFlags", [](GameObject& o, std::string_view l) {
          ParseIntField(ValueView(l), o.m_ObjectHideFlags, "m_ObjectHideFlags");
        }},

@@ -47,4 +47,17 @@ class TextLines {
 };
 
 // True when the line holds `what` anywhere (as the stream readers' Holds).
-inline bool HoldsView(std::string_view line, std::string_view what) { return line.find(what) != std::string_view::npos; }
+// A plain scan: the lines are short and the markers looked for are a few
+// characters, where a library search costs more in its calls than it saves.
+inline bool HoldsView(std::string_view line, std::string_view what) {
+  const std::size_t m = what.size();
+  if (m == 0) return true;
+  if (line.size() < m) return false;
+  const char first = what[0];
+  const char* p = line.data();
+  const char* const last = p + (line.size() - m);
+  for (; p <= last; ++p) {
+    if (*p == first && std::memcmp(p + 1, what.data() + 1, m - 1) == 0) return true;
+  }
+  return false;
+}

@@ -10,6 +10,14 @@
 // char can change a result.
 
 namespace {
+// string_view::find for one character, as a plain loop: key lines are
+// short, and the library's search costs more in its call than it saves.
+inline std::size_t FindChar(std::string_view s, char c, std::size_t from = 0) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (s[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
 
 bool IsSpace(char c) {  // \s, bytes only
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
@@ -91,7 +99,7 @@ bool MatchReference(std::string_view s, std::size_t& digitsBegin,
 // "1", "1" and its value.
 template <typename Take>
 void NumberItems(std::string_view line, Take take) {
-  const std::size_t brace = line.find('{');
+  const std::size_t brace = FindChar(line, '{');
   if (brace == std::string::npos) {
     take(std::string_view("1"));
     take(std::string_view("1"));
@@ -103,14 +111,14 @@ void NumberItems(std::string_view line, Take take) {
 
 template <typename Take>
 void PairItems(std::string_view line, Take take) {
-  const std::size_t brace = line.find('{');
+  const std::size_t brace = FindChar(line, '{');
   if (brace == std::string::npos) {
     take(std::string_view("1"));
     take(std::string_view("1"));
     take(ValueView(line));
     return;
   }
-  const std::size_t close = line.find('}', brace);
+  const std::size_t close = FindChar(line, '}', brace);
   const std::size_t end = close == std::string::npos ? line.size() : close + 1;
 
   // \w+\:\s+?\w+ searched in line[brace, end). \w+ can only be followed by
@@ -144,7 +152,7 @@ void PairItems(std::string_view line, Take take) {
 
 template <typename Take>
 void TokenItems(std::string_view line, Take take) {
-  const std::size_t brace = line.find('{');
+  const std::size_t brace = FindChar(line, '{');
   if (brace == std::string::npos) return;
   SearchSignedItems<IsAlnum>(line, brace, take);
 }
@@ -177,12 +185,12 @@ std::string_view KeyView(std::string_view line) {
   // Blank-only lines have no key; rather than report them (our writers never
   // produce one) they get the empty key, which no setter accepts.
   if (first == std::string_view::npos) return std::string_view();
-  const std::size_t colon = line.find(':', first);
+  const std::size_t colon = FindChar(line, ':', first);
   return line.substr(first, colon == std::string_view::npos ? std::string_view::npos : colon - first);
 }
 
 std::string_view ValueView(std::string_view line) {
-  const std::size_t colon = line.find(':');
+  const std::size_t colon = FindChar(line, ':');
   const std::string_view rest = colon == std::string_view::npos ? line : line.substr(colon + 1);
   // A whole match of the one-number or the one-or-two-words shape gives the
   // trimmed rest, exactly as no match at all does, so only the reference

@@ -8,12 +8,13 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
 using Setter = void (*)(Transform&, std::string_view);
 
-const std::map<std::string, Setter, std::less<>>& KeyTable() {
-  static const std::map<std::string, Setter, std::less<>> table = {
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
       {"m_GameObject", [](Transform& t, std::string_view line) {
          ParseInt64Field(ValueView(line), t.gameObjectId, "m_GameObject");
        }},

@@ -7,12 +7,13 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
 using Setter = void (*)(RigidBody2D&, std::string_view);
 
-const std::map<std::string, Setter, std::less<>>& KeyTable() {
-  static const std::map<std::string, Setter, std::less<>> table = {
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
       {"m_GameObject", [](RigidBody2D& b, std::string_view l) {
          ParseInt64Field(ValueView(l), b.m_GameObject, "m_GameObject");
        }},

@@ -7,6 +7,7 @@
 #include "core/tokeniser.h"
 #include "core/transform.h"
 #include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
 using Setter = void (*)(SpriteRenderer&, std::string_view);
@@ -18,8 +19,8 @@ void BoolKey(std::string_view line, bool& out, const char* key) {
 }
 void FloatKey(std::string_view line, float& out, const char* key) { ParseFloatField(ValueView(line), out, key); }
 
-const std::map<std::string, Setter, std::less<>>& KeyTable() {
-  static const std::map<std::string, Setter, std::less<>> table = {
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
       {"m_GameObject", [](SpriteRenderer& s, std::string_view l) {
          ParseInt64Field(ValueView(l), s.gameObjectId, "m_GameObject");
        }},
