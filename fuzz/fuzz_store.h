@@ -27,7 +27,9 @@ class LineKeeper : public Component {
  public:
   LineKeeper* Clone() const override { return new LineKeeper(*this); }
   void Serialize(std::ostream& out) const override { out << "---\nSpriteRenderer:\n" << text; }
-  void Deserialize(const std::string& key, const std::string& line) override { text += key + ": " + line + "\n"; }
+  void Deserialize(std::string_view key, std::string_view line) override {
+    text += std::string(key) + ": " + std::string(line) + "\n";
+  }
   std::string text;
 };
 

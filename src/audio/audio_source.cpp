@@ -62,11 +62,11 @@ void AudioSource::Serialize(std::ostream& out) const {
   }
 }
 
-void AudioSource::Deserialize(const std::string& key, const std::string& line) {
+void AudioSource::Deserialize(std::string_view key, std::string_view line) {
   if (key == "soundType") {
-    SetSoundTypeByName(ParseValue(line));
+    SetSoundTypeByName(std::string(ValueView(line)));
   } else if (key == "clipName") {
-    AddClip(ParseValue(line));
+    AddClip(std::string(ValueView(line)));
   }
 }
 
@@ -132,8 +132,8 @@ void AudioSource::PlayOnStart() {
   playedOnStart = true;
 }
 
-void AudioSource::ReadBlockLine(const std::string& rawLine) {
-  const std::string line = TrimEnd(rawLine);
+void AudioSource::ReadBlockLine(std::string_view rawLine) {
+  const std::string line = TrimEnd(std::string(rawLine));
   if (!reading_) {
     // Outside a record every line opens one (blank lines are skipped).
     if (TrimLeadingSpaces(line).empty()) return;

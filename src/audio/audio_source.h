@@ -50,7 +50,7 @@ class AudioSource : public Component {
   void Serialize(std::ostream& out) const override;
   // The component's own keys: "soundType" (the type for new clips),
   // "clipName" (adds a clip), "playOnStart" (nothing).
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   // Assigns every field: the target's clip list becomes this one's.
   bool AssignTo(Component& target) const override;
 
@@ -69,7 +69,7 @@ class AudioSource : public Component {
   // One line of an "AudioSource:" block after its header (the caller stops
   // at "---" or "&&&"): a line outside a record opens one, the lines of a
   // record go to the clip until "AudioClip:" or an applied "clipName".
-  void ReadBlockLine(const std::string& line) override;
+  void ReadBlockLine(std::string_view line) override;
   // Closes a record the block ended in.
   void EndBlock() override;
 

@@ -7,10 +7,15 @@
 // type (MW_CLASS), never from RTTI.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
+
+#include "core/block_pool.h"
+#include "core/text_out.h"
 
 class GameObject;
 
@@ -18,16 +23,26 @@ class Component {
  public:
   virtual ~Component() = default;
 
+  // Components, behaviours and objects live in the block pool (the delete of
+  // a kind hands back the size of that kind).
+  static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { pool::Release(block, bytes); }
+
   // A new heap copy (a deep copy for components; GameObject's is shallow).
   virtual Component* Clone() const = 0;
   // Writes the component's text block.
   virtual void Serialize(std::ostream& out) const = 0;
+  // The same block appended to a text: the kinds a scene holds by the
+  // thousand write here directly (their Serialize goes through it, so both
+  // give one text); any other kind goes through its Serialize.
+  virtual void Write(TextOut& out) const;
   // One key line of the component's block: key is ParseKey of the line.
-  virtual void Deserialize(const std::string& key, const std::string& line) {}
+  // Both are views into the line the reader holds, valid for the call.
+  virtual void Deserialize(std::string_view key, std::string_view line) {}
   // The block readers hand every line of the component's block here, then
   // call EndBlock at the block's end. Kinds whose blocks hold records of
   // their own (the audio source's clips) take the lines themselves.
-  virtual void ReadBlockLine(const std::string& line);
+  virtual void ReadBlockLine(std::string_view line);
   virtual void EndBlock() {}
 
   virtual const char* ClassName() const = 0;
@@ -40,6 +55,14 @@ class Component {
   // Copy mode of the scene reader: assign this component's values into
   // `target`, a component of the same kind. False when the kinds differ.
   virtual bool AssignTo(Component& target) const { return false; }
+  // True for a kind whose scene block the reader may read straight into the
+  // object's own component, once the prototype has been assigned over it:
+  // the kind's copy mode takes every field (AssignTo is the whole
+  // assignment), copying and assigning agree, and its lines depend on
+  // nothing but the component. The result is then the one of a temporary
+  // read and assigned, without the temporary. Such a kind must be registered
+  // with a section callback whose copy mode is AssignTo.
+  virtual bool ReadsInPlace() const { return false; }
 
   // Brings bounds kept by the component to the owner's transform (sprites
   // and colliders); called only for the object's cached components.
@@ -66,3 +89,7 @@ class Component {
   void UncacheFrom(GameObject& o) override {                                   \
     if (o.field == this) o.field = nullptr;                                    \
   }
+
+// Serialize of a kind that writes through Write: the block put together as
+// one text, then handed to the stream.
+void WriteThrough(const Component& component, std::ostream& out);

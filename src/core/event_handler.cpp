@@ -34,9 +34,9 @@ void EventHandler::Serialize(std::ostream& out) const {
   }
 }
 
-void EventHandler::Deserialize(const std::string& key, const std::string& line) {
-  if (key == "Receiver") ReadReceiverLine(line);
-  if (key == "Sender") ReadSenderLine(line);
+void EventHandler::Deserialize(std::string_view key, std::string_view line) {
+  if (key == "Receiver") ReadReceiverLine(std::string(line));
+  if (key == "Sender") ReadSenderLine(std::string(line));
 }
 
 namespace {

@@ -25,7 +25,7 @@ class EventHandler : public Component {
   void Serialize(std::ostream& out) const override;
   // "Receiver" and "Sender" lines; any other key is ignored. A malformed
   // line is reported by file and line and skipped.
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   // Copy mode: the target's lists become clones of this handler's.
   bool AssignTo(Component& target) const override;
 

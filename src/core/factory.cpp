@@ -39,19 +39,18 @@ Factory::~Factory() {
 
 void Factory::Track(GameObject* object) {
   liveObjects.push_back(object);
-  byUid_[object->Uid()] = object;
+  byUid_.Insert(object->Uid(), object);
 }
 
 void Factory::Untrack(GameObject* object) {
-  byUid_.erase(object->Uid());
+  byUid_.Erase(object->Uid());
   auto it = std::find(liveObjects.begin(), liveObjects.end(), object);
   if (it != liveObjects.end()) liveObjects.erase(it);
   ++generation;
 }
 
 GameObject* Factory::FindByUid(uint64_t uid) const {
-  auto it = byUid_.find(uid);
-  return it == byUid_.end() ? nullptr : it->second;
+  return byUid_.Find(uid);
 }
 
 void Factory::RegisterComponentPrototype(const std::string& header, Component* prototype) {
@@ -194,7 +193,7 @@ void Factory::TakeOutOfPlay(GameObject* object) {
   if (contactCleaner_) contactCleaner_->ForgetObject(*object);
   object->ClearCachedPointers();
   object->body.contactList = nullptr;
-  byUid_.erase(object->Uid());
+  byUid_.Erase(object->Uid());
 }
 
 void Factory::Free(GameObject* object) {

@@ -15,11 +15,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/game_object.h"
 #include "core/prefab.h"
+#include "core/uid_table.h"
 #include "core/vec2.h"
 
 struct Keys;
@@ -50,8 +52,11 @@ class ContactCleaner {
   virtual void EndSweep() = 0;                        // empties the pair map
 };
 
-// Reader of one section of a resource file, chosen by its header line.
-using SectionReader = void (*)(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
+class TextLines;
+
+// Reader of one section of a resource file, chosen by its header line: it
+// reads on from the line after the header, to the end of the text.
+using SectionReader = void (*)(Factory& factory, TextLines& in, const std::string& path);
 
 class Factory {
  public:
@@ -106,8 +111,8 @@ class Factory {
   // Queues a snapshot of `object` to be added, active, at `position` once
   // `delaySeconds` of scaled time have passed.
   void SpawnDelayed(const GameObject& object, Vec2 position, float delaySeconds);
-  GameObject* ReadSceneObject(std::istream& in, const std::string& objectLine, const std::string& path,
-                              int& lineNumber);
+  // One entry of a scene file, from its "GameObject: " line on.
+  GameObject* ReadSceneObject(TextLines& in, std::string_view objectLine, const std::string& path);
 
   // --- fields, in the store's order --------------------------------------
   bool pendingSceneSwitch = false;
@@ -116,9 +121,10 @@ class Factory {
   std::list<std::unique_ptr<LoadUnloadData>> delayedSpawns;
   std::string lastPrefabName;
   std::vector<std::shared_ptr<Keys>> inputAxes;
-  std::map<std::string, std::shared_ptr<Prefab>> prefabs;
-  std::map<std::string, SectionReader> sectionReaders;
-  std::map<std::string, Component*> componentPrototypes;  // owned
+  // Tables the readers look up by a key as it stands in a line.
+  std::map<std::string, std::shared_ptr<Prefab>, std::less<>> prefabs;
+  std::map<std::string, SectionReader, std::less<>> sectionReaders;
+  std::map<std::string, Component*, std::less<>> componentPrototypes;  // owned
   std::vector<GameObject*> keptObjects;
   std::vector<std::string> keepNames;
   int32_t objectCounter = 0;
@@ -126,7 +132,7 @@ class Factory {
   std::map<std::string, int32_t> textureIds;
   // Stored animations: each a SpriteRenderer (owned), seen as a Component here.
   std::map<std::string, Component*> animations;
-  std::map<std::string, MonoBehaviour*> behaviourPrototypes;  // owned
+  std::map<std::string, MonoBehaviour*, std::less<>> behaviourPrototypes;  // owned
 
   // Changes whenever liveObjects loses objects or is replaced (a scene load,
   // a sweep), so a walk over the list can tell it must stop.
@@ -139,7 +145,7 @@ class Factory {
   // leaving the live list and being freed.
   void TakeOutOfPlay(GameObject* object);
   void Free(GameObject* object);
-  std::unordered_map<uint64_t, GameObject*> byUid_;
+  UidTable byUid_;
   ContactCleaner* contactCleaner_ = nullptr;
   bool deferFree_ = false;
   std::vector<GameObject*> retired_;  // owned, with their components and behaviours

@@ -5,6 +5,8 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/transform.h"
+#include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
 uint64_t NextUid() {
@@ -12,26 +14,26 @@ uint64_t NextUid() {
   return next++;
 }
 
-using Setter = void (*)(GameObject&, const std::string&);
+using Setter = void (*)(GameObject&, std::string_view);
 
-const std::map<std::string, Setter>& KeyTable() {
-  static const std::map<std::string, Setter> table = {
-      {"m_ObjectHideFlags", [](GameObject& o, const std::string& l) {
-         ParseIntField(ParseValue(l), o.m_ObjectHideFlags, "m_ObjectHideFlags");
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
+      {"m_ObjectHideFlags", [](GameObject& o, std::string_view l) {
+         ParseIntField(ValueView(l), o.m_ObjectHideFlags, "m_ObjectHideFlags");
        }},
-      {"m_Layer", [](GameObject& o, const std::string& l) { ParseIntField(ParseValue(l), o.m_Layer, "m_Layer"); }},
-      {"m_Name", [](GameObject& o, const std::string& l) { o.m_Name = ParseValue(l); }},
-      {"m_TagString", [](GameObject& o, const std::string& l) { o.m_TagString = ParseValue(l); }},
-      {"m_IsActive", [](GameObject& o, const std::string& l) {
-         ParseIntField(ParseValue(l), o.m_IsActive, "m_IsActive");
+      {"m_Layer", [](GameObject& o, std::string_view l) { ParseIntField(ValueView(l), o.m_Layer, "m_Layer"); }},
+      {"m_Name", [](GameObject& o, std::string_view l) { o.m_Name = ValueView(l); }},
+      {"m_TagString", [](GameObject& o, std::string_view l) { o.m_TagString = ValueView(l); }},
+      {"m_IsActive", [](GameObject& o, std::string_view l) {
+         ParseIntField(ValueView(l), o.m_IsActive, "m_IsActive");
        }},
-      {"gameObjectName", [](GameObject& o, const std::string& l) { o.gameObjectName = ParseValue(l); }},
+      {"gameObjectName", [](GameObject& o, std::string_view l) { o.gameObjectName = ValueView(l); }},
   };
   return table;
 }
 
-std::map<std::string, GameObject::SectionCallback>& Sections() {
-  static std::map<std::string, GameObject::SectionCallback> sections;
+std::map<std::string, GameObject::SectionCallback, std::less<>>& Sections() {
+  static std::map<std::string, GameObject::SectionCallback, std::less<>> sections;
   return sections;
 }
 }  // namespace
@@ -67,16 +69,18 @@ GameObject::GameObject(const GameObject& other)
 
 GameObject::~GameObject() = default;
 
-void GameObject::Serialize(std::ostream& out) const {
+void GameObject::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void GameObject::Write(TextOut& out) const {
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_Layer: " << m_Layer << "\n";
-  out << TextValueLine("m_Name", m_Name) << "\n";
-  out << TextValueLine("gameObjectName", gameObjectName) << "\n";
-  out << TextValueLine("m_TagString", m_TagString) << "\n";
+  out.ValueLine("m_Name", m_Name);
+  out.ValueLine("gameObjectName", gameObjectName);
+  out.ValueLine("m_TagString", m_TagString);
   out << "m_IsActive: " << m_IsActive << "\n";
 }
 
-void GameObject::Deserialize(const std::string& key, const std::string& line) {
+void GameObject::Deserialize(std::string_view key, std::string_view line) {
   auto it = KeyTable().find(key);
   if (it != KeyTable().end()) it->second(*this, line);
 }
@@ -128,7 +132,9 @@ void GameObject::SyncBounds() {
   }
 }
 
-const std::map<std::string, GameObject::SectionCallback>& GameObject::SectionTable() { return Sections(); }
+const std::map<std::string, GameObject::SectionCallback, std::less<>>& GameObject::SectionTable() {
+  return Sections();
+}
 
 void GameObject::RegisterSection(const std::string& header, SectionCallback callback) {
   Sections()[header] = std::move(callback);

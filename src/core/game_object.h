@@ -30,6 +30,14 @@ class MonoBehaviour;
 struct ContactEdge;
 class Contact;
 
+// The maps of an object's components (by section name) and behaviours (by
+// id). Their nodes come from the block pool, and a key is looked up as it
+// stands in a line, without a string made for it.
+using ComponentMap =
+    std::map<std::string, Component*, std::less<>, PoolAllocator<std::pair<const std::string, Component*>>>;
+using BehaviourMap =
+    std::map<std::string, MonoBehaviour*, std::less<>, PoolAllocator<std::pair<const std::string, MonoBehaviour*>>>;
+
 // What the physics world keeps per body.
 struct BodyState {
   ContactEdge* contactList = nullptr;  // head of the contact-edge list
@@ -55,7 +63,8 @@ class GameObject : public Component {
 
   GameObject* Clone() const override { return new GameObject(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
 
   // The deep copy: fresh clones of every component and behaviour (behaviours
   // not started, owned by the copy, with the source's float parameters).
@@ -73,7 +82,7 @@ class GameObject : public Component {
   // Section callbacks of the readers: attach (true) caches the component if
   // that kind is free; copy (false) assigns it into the existing one.
   using SectionCallback = std::function<bool(GameObject&, Component*, bool attach)>;
-  static const std::map<std::string, SectionCallback>& SectionTable();
+  static const std::map<std::string, SectionCallback, std::less<>>& SectionTable();
   // The section headers and their callbacks are registered once by app,
   // which knows every component type.
   static void RegisterSection(const std::string& header, SectionCallback callback);
@@ -106,8 +115,8 @@ class GameObject : public Component {
   EventHandler* eventHandler = nullptr;
   Animator* animator = nullptr;
 
-  std::map<std::string, Component*> components;
-  std::map<std::string, MonoBehaviour*> behaviours;
+  ComponentMap components;
+  BehaviourMap behaviours;
 
   void ClearCachedPointers();
 

@@ -1,20 +1,24 @@
 #include "core/mono_behaviour.h"
 
 #include "core/format.h"
+#include "core/text_out.h"
 
 MonoBehaviour::MonoBehaviour(const std::string& n) : name(n), id(n) {}
 
-void MonoBehaviour::Serialize(std::ostream& out) const {
+void MonoBehaviour::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void MonoBehaviour::Write(TextOut& out) const {
   out << "---\n";
   out << "MonoBehaviour:\n";
   out << (owner ? owner->m_Name : std::string()) << "| " << ClassName() << ":\n";
-  for (const auto& [key, value] : floatParameters) out << key << ": " << FormatFloat(value) << "\n";
+  for (const auto& [key, value] : floatParameters) out << key << ": " << AsText(value) << "\n";
   for (const auto& [key, value] : stringParameters) out << key << ": " << value << "\n";
 }
 
-void MonoBehaviour::Deserialize(const std::string& key, const std::string& line) {
+void MonoBehaviour::Deserialize(std::string_view key, std::string_view line) {
+  if (handlers.empty()) return;
   auto it = handlers.find(key);
-  if (it != handlers.end()) it->second(*this, line);
+  if (it != handlers.end()) it->second(*this, std::string(line));
 }
 
 float MonoBehaviour::Param(const std::string& parameter) const {

@@ -26,7 +26,8 @@ class MonoBehaviour : public Component {
   // "---", "MonoBehaviour:", "<owner m_Name>| <ClassName>:", then the float
   // parameters and the string parameters, each in name order.
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
 
   // Events (the event system calls these by message and function name).
   virtual void BindReceiver(const std::string& message, const std::string& function) {}
@@ -55,9 +56,10 @@ class MonoBehaviour : public Component {
   template <typename T>
   T* GetComponent() const;
 
-  std::map<std::string, Handler> handlers;
-  std::map<std::string, float> floatParameters;
-  std::map<std::string, std::string> stringParameters;
+  std::map<std::string, Handler, std::less<>> handlers;
+  // Looked up by a key as it stands in a line.
+  std::map<std::string, float, std::less<>> floatParameters;
+  std::map<std::string, std::string, std::less<>> stringParameters;
   bool started = false;
   std::string name;
   GameObject* owner = nullptr;

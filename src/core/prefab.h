@@ -8,9 +8,7 @@
 #include <memory>
 #include <string>
 
-class GameObject;
-class Component;
-class MonoBehaviour;
+#include "core/game_object.h"
 
 struct Prefab {
   Prefab() = default;
@@ -23,6 +21,6 @@ struct Prefab {
   int64_t m_RootGameObject = 0;
   int32_t m_IsPrefabParent = 0;
   GameObject* root = nullptr;                        // also components["GameObject"]
-  std::map<std::string, Component*> components;      // header without colon -> component
-  std::map<std::string, MonoBehaviour*> behaviours;  // id -> behaviour
+  ComponentMap components;  // header without colon -> component
+  BehaviourMap behaviours;  // id -> behaviour
 };

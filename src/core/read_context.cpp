@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/tokeniser.h"
 
+#include <string>
 #include <vector>
 
 ReadContext& CurrentReadContext() {
@@ -26,52 +27,68 @@ void ReportMalformed(const std::string& what) {
   }
 }
 
-bool ParseIntField(const std::string& value, int32_t& out, const char* key) {
+bool ParseIntField(std::string_view value, int32_t& out, const char* key) {
   int v = 0;
   if (!ReadInt(value, v)) {
-    ReportMalformed(std::string("\"") + key + "\" expects an integer, found \"" + value + "\"");
+    ReportMalformed(std::string("\"") + key + "\" expects an integer, found \"" + std::string(value) + "\"");
     return false;
   }
   out = v;
   return true;
 }
 
-bool ParseInt64Field(const std::string& value, int64_t& out, const char* key) {
+bool ParseInt64Field(std::string_view value, int64_t& out, const char* key) {
   int64_t v = 0;
   if (!ReadInt64(value, v)) {
-    ReportMalformed(std::string("\"") + key + "\" expects an integer, found \"" + value + "\"");
+    ReportMalformed(std::string("\"") + key + "\" expects an integer, found \"" + std::string(value) + "\"");
     return false;
   }
   out = v;
   return true;
 }
 
-bool ParseFloatField(const std::string& value, float& out, const char* key) {
+bool ParseFloatField(std::string_view value, float& out, const char* key) {
   float v = 0;
   if (!ReadFloat(value, v)) {
-    ReportMalformed(std::string("\"") + key + "\" expects a number, found \"" + value + "\"");
+    ReportMalformed(std::string("\"") + key + "\" expects a number, found \"" + std::string(value) + "\"");
     return false;
   }
   out = v;
   return true;
 }
 
-bool ParseNumberItem(const std::string& line, size_t index, float& out, const char* key) {
-  // A setter takes several items of one line ("m_Color" four, a position
-  // two): the line is tokenised once and its items kept for the next call.
-  thread_local std::string lastLine;
-  thread_local std::vector<std::string> lastItems;
-  thread_local bool haveLast = false;
-  if (!haveLast || line != lastLine) {
-    lastItems = ParseNumbers(line);
-    lastLine = line;
-    haveLast = true;
-  }
-  const std::vector<std::string>& items = lastItems;
-  if (index >= items.size()) {
-    ReportMalformed(std::string("\"") + key + "\" expects at least " + std::to_string(index + 1) +
-                    " numbers, found " + std::to_string(items.size()));
+namespace {
+void ReportShortList(const char* key, size_t index, size_t found) {
+  ReportMalformed(std::string("\"") + key + "\" expects at least " + std::to_string(index + 1) + " numbers, found " +
+                  std::to_string(found));
+}
+}  // namespace
+
+bool ParseNumberItem(std::string_view line, size_t index, float& out, const char* key) {
+  std::string_view items[8];
+  const size_t found = NumberViews(line, items, 8);
+  if (index >= found) {
+    ReportShortList(key, index, found);
     return false;
   }
-  return ParseFloatField(items[index], out, key);
+  if (index < 8) return ParseFloatField(items[index], out, key);
+  const std::vector<std::string> all = ParseNumbers(std::string(line));
+  return ParseFloatField(all[index], out, key);
+}
+
+bool ParseNumberItems(std::string_view line, float* out, size_t count, const char* key) {
+  constexpr size_t kMax = 8;  // the readers take up to four
+  if (count > kMax) return false;
+  std::string_view items[kMax];
+  const size_t found = NumberViews(line, items, count);
+  float values[kMax];
+  for (size_t i = 0; i < count; ++i) {
+    if (i >= found) {
+      ReportShortList(key, i, found);
+      return false;
+    }
+    if (!ParseFloatField(items[i], values[i], key)) return false;
+  }
+  for (size_t i = 0; i < count; ++i) out[i] = values[i];
+  return true;
 }

@@ -3,8 +3,10 @@
 // line, keep its default and let the reader go on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct ReadContext {
   std::string file;  // "" outside any reader
@@ -31,8 +33,13 @@ void ReportMalformed(const std::string& what);
 
 // Field parsers for key setters: parse the value (a bare value or the text
 // after a colon), report and keep `out` unchanged when it is not a number.
-bool ParseIntField(const std::string& value, int32_t& out, const char* key);
-bool ParseInt64Field(const std::string& value, int64_t& out, const char* key);
-bool ParseFloatField(const std::string& value, float& out, const char* key);
+bool ParseIntField(std::string_view value, int32_t& out, const char* key);
+bool ParseInt64Field(std::string_view value, int64_t& out, const char* key);
+bool ParseFloatField(std::string_view value, float& out, const char* key);
 // The n-th item (0-based) of ParseNumbers(line) as a float; reports a short list.
-bool ParseNumberItem(const std::string& line, size_t index, float& out, const char* key);
+bool ParseNumberItem(std::string_view line, size_t index, float& out, const char* key);
+// The first `count` items of ParseNumbers(line) as floats, the line
+// tokenised once: what `count` calls of ParseNumberItem (0, 1, ...) that
+// stop at the first failure report and give, all or nothing: `out` changes
+// only when every item reads. Up to eight items.
+bool ParseNumberItems(std::string_view line, float* out, size_t count, const char* key);

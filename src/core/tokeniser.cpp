@@ -1,6 +1,7 @@
 #include "core/tokeniser.h"
 
 #include <cstddef>
+#include <string_view>
 
 // Hand-written matchers. Each one reproduces what a backtracking
 // (ECMAScript) regex engine finds for the pattern named beside it; the
@@ -9,6 +10,14 @@
 // char can change a result.
 
 namespace {
+// string_view::find for one character, as a plain loop: key lines are
+// short, and the library's search costs more in its call than it saves.
+inline std::size_t FindChar(std::string_view s, char c, std::size_t from = 0) {
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (s[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
 
 bool IsSpace(char c) {  // \s, bytes only
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
@@ -32,7 +41,7 @@ bool IsWord(char c) { return IsAlnum(c) || c == '_'; }  // \w
 //    character of R to U+, so the match ends where R ends; with R empty
 //    there is no match at pos.
 template <bool (*Unit)(char)>
-std::size_t MatchSignedItem(const std::string& s, std::size_t pos) {
+std::size_t MatchSignedItem(std::string_view s, std::size_t pos) {
   const std::size_t n = s.size();
   std::size_t i = pos;
   if (i < n && (s[i] == '-' || s[i] == '+')) ++i;
@@ -46,26 +55,25 @@ std::size_t MatchSignedItem(const std::string& s, std::size_t pos) {
   return i > runStart ? i : std::string::npos;
 }
 
-// Every successive match of the item pattern in s[from, end of s).
-template <bool (*Unit)(char)>
-std::vector<std::string> SearchSignedItems(const std::string& s, std::size_t from) {
-  std::vector<std::string> items;
+// Every successive match of the item pattern in s[from, end of s), each
+// handed to `take`.
+template <bool (*Unit)(char), typename Take>
+void SearchSignedItems(std::string_view s, std::size_t from, Take take) {
   std::size_t p = from;
   while (p < s.size()) {
     const std::size_t end = MatchSignedItem<Unit>(s, p);
     if (end == std::string::npos) {
       ++p;
     } else {
-      items.emplace_back(s, p, end - p);
+      take(s.substr(p, end - p));
       p = end;
     }
   }
-  return items;
 }
 
 // Whole match of \s+?\{[A-Za-z]+:\s+?[0-9]+\} (laziness is irrelevant when
 // the whole text must match). Returns the digit run's bounds.
-bool MatchReference(const std::string& s, std::size_t& digitsBegin,
+bool MatchReference(std::string_view s, std::size_t& digitsBegin,
                     std::size_t& digitsEnd) {
   const std::size_t n = s.size();
   std::size_t i = 0;
@@ -87,55 +95,30 @@ bool MatchReference(const std::string& s, std::size_t& digitsBegin,
   return i + 1 == n && s[i] == '}';
 }
 
-// What ParseNumbers and ParsePairs give for a line without "{".
-std::vector<std::string> DefaultTriple(const std::string& line) {
-  return {"1", "1", ParseValue(line)};
-}
-
-}  // namespace
-
-std::string TrimLeadingSpaces(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-std::string ParseKey(const std::string& line) {
-  const std::size_t first = line.find_first_not_of(' ');
-  // Blank-only lines have no key; rather than report them (our writers never
-  // produce one) they get the empty key, which no setter accepts.
-  if (first == std::string::npos) return std::string();
-  const std::size_t colon = line.find(':', first);
-  return line.substr(first, colon == std::string::npos ? std::string::npos
-                                                       : colon - first);
-}
-
-std::string ParseValue(const std::string& line) {
-  const std::size_t colon = line.find(':');
-  const std::string rest =
-      colon == std::string::npos ? line : line.substr(colon + 1);
-  // A whole match of the one-number or the one-or-two-words shape gives the
-  // trimmed rest, exactly as no match at all does, so only the reference
-  // shape needs testing.
-  std::size_t digitsBegin = 0;
-  std::size_t digitsEnd = 0;
-  if (MatchReference(rest, digitsBegin, digitsEnd)) {
-    // The reference's leading white space and letters hold no digit, so its
-    // digit field is the first digit run of the rest.
-    return rest.substr(digitsBegin, digitsEnd - digitsBegin);
+// Hands every item of a list to `take`, in order: a line without "{" gives
+// "1", "1" and its value.
+template <typename Take>
+void NumberItems(std::string_view line, Take take) {
+  const std::size_t brace = FindChar(line, '{');
+  if (brace == std::string::npos) {
+    take(std::string_view("1"));
+    take(std::string_view("1"));
+    take(ValueView(line));
+    return;
   }
-  return TrimLeadingSpaces(rest);
+  SearchSignedItems<IsDigit>(line, brace, take);
 }
 
-std::vector<std::string> ParseNumbers(const std::string& line) {
-  const std::size_t brace = line.find('{');
-  if (brace == std::string::npos) return DefaultTriple(line);
-  return SearchSignedItems<IsDigit>(line, brace);
-}
-
-std::vector<std::string> ParsePairs(const std::string& line) {
-  const std::size_t brace = line.find('{');
-  if (brace == std::string::npos) return DefaultTriple(line);
-  const std::size_t close = line.find('}', brace);
+template <typename Take>
+void PairItems(std::string_view line, Take take) {
+  const std::size_t brace = FindChar(line, '{');
+  if (brace == std::string::npos) {
+    take(std::string_view("1"));
+    take(std::string_view("1"));
+    take(ValueView(line));
+    return;
+  }
+  const std::size_t close = FindChar(line, '}', brace);
   const std::size_t end = close == std::string::npos ? line.size() : close + 1;
 
   // \w+\:\s+?\w+ searched in line[brace, end). \w+ can only be followed by
@@ -143,7 +126,6 @@ std::vector<std::string> ParsePairs(const std::string& line) {
   // succeeds or fails together and the first start of the run is the one
   // found. The lazy \s+? grows over white space until \w+ can begin, and
   // \w+ then takes the whole word.
-  std::vector<std::string> items;
   std::size_t p = brace;
   while (p < end) {
     if (!IsWord(line[p])) {
@@ -159,25 +141,115 @@ std::vector<std::string> ParsePairs(const std::string& line) {
       while (i < end && IsSpace(line[i])) ++i;
       if (i > spaceStart && i < end && IsWord(line[i])) {
         while (i < end && IsWord(line[i])) ++i;
-        items.emplace_back(line, p, i - p);
+        take(line.substr(p, i - p));
         p = i;
         continue;
       }
     }
     p = nameEnd;
   }
+}
+
+template <typename Take>
+void TokenItems(std::string_view line, Take take) {
+  const std::size_t brace = FindChar(line, '{');
+  if (brace == std::string::npos) return;
+  SearchSignedItems<IsAlnum>(line, brace, take);
+}
+
+// Stores the first `capacity` items and counts them all.
+struct Store {
+  std::string_view* out;
+  std::size_t capacity;
+  std::size_t count = 0;
+  void operator()(std::string_view item) {
+    if (count < capacity) out[count] = item;
+    ++count;
+  }
+};
+
+struct Collect {
+  std::vector<std::string>* items;
+  void operator()(std::string_view item) { items->emplace_back(item); }
+};
+
+}  // namespace
+
+std::string_view TrimLeadingSpacesView(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view KeyView(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  // Blank-only lines have no key; rather than report them (our writers never
+  // produce one) they get the empty key, which no setter accepts.
+  if (first == std::string_view::npos) return std::string_view();
+  const std::size_t colon = FindChar(line, ':', first);
+  return line.substr(first, colon == std::string_view::npos ? std::string_view::npos : colon - first);
+}
+
+std::string_view ValueView(std::string_view line) {
+  const std::size_t colon = FindChar(line, ':');
+  const std::string_view rest = colon == std::string_view::npos ? line : line.substr(colon + 1);
+  // A whole match of the one-number or the one-or-two-words shape gives the
+  // trimmed rest, exactly as no match at all does, so only the reference
+  // shape needs testing.
+  std::size_t digitsBegin = 0;
+  std::size_t digitsEnd = 0;
+  if (MatchReference(rest, digitsBegin, digitsEnd)) {
+    // The reference's leading white space and letters hold no digit, so its
+    // digit field is the first digit run of the rest.
+    return rest.substr(digitsBegin, digitsEnd - digitsBegin);
+  }
+  return TrimLeadingSpacesView(rest);
+}
+
+std::size_t NumberViews(std::string_view line, std::string_view* out, std::size_t capacity) {
+  Store store{out, capacity};
+  NumberItems(line, [&](std::string_view item) { store(item); });
+  return store.count;
+}
+
+std::size_t PairViews(std::string_view line, std::string_view* out, std::size_t capacity) {
+  Store store{out, capacity};
+  PairItems(line, [&](std::string_view item) { store(item); });
+  return store.count;
+}
+
+std::size_t TokenViews(std::string_view line, std::string_view* out, std::size_t capacity) {
+  Store store{out, capacity};
+  TokenItems(line, [&](std::string_view item) { store(item); });
+  return store.count;
+}
+
+std::string TrimLeadingSpaces(const std::string& text) { return std::string(TrimLeadingSpacesView(text)); }
+
+std::string ParseKey(const std::string& line) { return std::string(KeyView(line)); }
+
+std::string ParseValue(const std::string& line) { return std::string(ValueView(line)); }
+
+std::vector<std::string> ParseNumbers(const std::string& line) {
+  std::vector<std::string> items;
+  NumberItems(line, Collect{&items});
+  return items;
+}
+
+std::vector<std::string> ParsePairs(const std::string& line) {
+  std::vector<std::string> items;
+  PairItems(line, Collect{&items});
   return items;
 }
 
 std::vector<std::string> ParseTokens(const std::string& line) {
-  const std::size_t brace = line.find('{');
-  if (brace == std::string::npos) return {};
-  return SearchSignedItems<IsAlnum>(line, brace);
+  std::vector<std::string> items;
+  TokenItems(line, Collect{&items});
+  return items;
 }
 
 std::string TextValueLine(const std::string& key, const std::string& value) {
   std::string spaced = key + ": " + value;
-  if (ParseValue(spaced) == value) return spaced;
+  if (ValueView(spaced) == value) return spaced;
   std::string tight = key + ":" + value;
-  return ParseValue(tight) == value ? tight : spaced;
+  return ValueView(tight) == value ? tight : spaced;
 }

@@ -18,7 +18,9 @@
 // from any thread.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The text from its first non-blank character to its end ("" when none).
@@ -46,6 +48,18 @@ std::vector<std::string> ParsePairs(const std::string& line);
 // The tokens ([-+]?[a-zA-Z0-9]*\.?[a-zA-Z0-9]+, so "Player.dds" is one)
 // from the first "{" to the end of the line. Without "{": empty.
 std::vector<std::string> ParseTokens(const std::string& line);
+
+// The same rules on views, for the readers that walk a text held in memory:
+// nothing is copied, and every result is a view into the argument, except
+// the "1", "1" of a list without "{", which view static texts.
+std::string_view TrimLeadingSpacesView(std::string_view text);
+std::string_view KeyView(std::string_view line);    // ParseKey
+std::string_view ValueView(std::string_view line);  // ParseValue
+// The items of ParseNumbers, ParsePairs and ParseTokens: the first
+// `capacity` of them go to `out`; the result is how many there are in all.
+std::size_t NumberViews(std::string_view line, std::string_view* out, std::size_t capacity);
+std::size_t PairViews(std::string_view line, std::string_view* out, std::size_t capacity);
+std::size_t TokenViews(std::string_view line, std::string_view* out, std::size_t capacity);
 
 // The line "<key>: <value>" a writer puts down for a text value, so that
 // ParseValue gives the value back: after the usual blank a value of the

@@ -7,50 +7,49 @@
 #include "core/random.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
+#include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
-using Setter = void (*)(Transform&, const std::string&);
+using Setter = void (*)(Transform&, std::string_view);
 
-const std::map<std::string, Setter>& KeyTable() {
-  static const std::map<std::string, Setter> table = {
-      {"m_GameObject", [](Transform& t, const std::string& line) {
-         ParseInt64Field(ParseValue(line), t.gameObjectId, "m_GameObject");
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
+      {"m_GameObject", [](Transform& t, std::string_view line) {
+         ParseInt64Field(ValueView(line), t.gameObjectId, "m_GameObject");
        }},
-      {"m_LocalRotation", [](Transform& t, const std::string& line) {
+      {"m_LocalRotation", [](Transform& t, std::string_view line) {
          ParseNumberItem(line, 2, t.angle, "m_LocalRotation");
        }},
-      {"m_LocalPosition", [](Transform& t, const std::string& line) {
-         Vec2 p = t.position;
-         if (ParseNumberItem(line, 0, p.x, "m_LocalPosition") &&
-             ParseNumberItem(line, 1, p.y, "m_LocalPosition")) {
-           t.position = p;
-         }
+      {"m_LocalPosition", [](Transform& t, std::string_view line) {
+         float p[2];
+         if (ParseNumberItems(line, p, 2, "m_LocalPosition")) t.position = Vec2(p[0], p[1]);
        }},
-      {"m_LocalScale", [](Transform& t, const std::string& line) {
-         Vec2 s = t.scale;
-         if (ParseNumberItem(line, 0, s.x, "m_LocalScale") && ParseNumberItem(line, 1, s.y, "m_LocalScale")) {
-           t.scale = s;
-         }
+      {"m_LocalScale", [](Transform& t, std::string_view line) {
+         float s[2];
+         if (ParseNumberItems(line, s, 2, "m_LocalScale")) t.scale = Vec2(s[0], s[1]);
        }},
-      {"isUIObj", [](Transform& t, const std::string& line) {
+      {"isUIObj", [](Transform& t, std::string_view line) {
          int v = t.isUIObj ? 1 : 0;
-         if (ParseIntField(ParseValue(line), v, "isUIObj")) t.isUIObj = v != 0;
+         if (ParseIntField(ValueView(line), v, "isUIObj")) t.isUIObj = v != 0;
        }},
   };
   return table;
 }
 }  // namespace
 
-void Transform::Serialize(std::ostream& out) const {
+void Transform::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void Transform::Write(TextOut& out) const {
   out << "---\n";
   out << "Transform:\n";
-  out << "m_LocalRotation: " << FormatFloat(angle) << "\n";
-  out << "m_LocalPosition: {x: " << FormatFloat(position.x) << ", y: " << FormatFloat(position.y) << "}\n";
-  out << "m_LocalScale: {x: " << FormatFloat(scale.x) << ", y: " << FormatFloat(scale.y) << "}\n";
+  out << "m_LocalRotation: " << AsText(angle) << "\n";
+  out << "m_LocalPosition: {x: " << AsText(position.x) << ", y: " << AsText(position.y) << "}\n";
+  out << "m_LocalScale: {x: " << AsText(scale.x) << ", y: " << AsText(scale.y) << "}\n";
   out << "isUIObj: " << (isUIObj ? 1 : 0) << "\n";
 }
 
-void Transform::Deserialize(const std::string& key, const std::string& line) {
+void Transform::Deserialize(std::string_view key, std::string_view line) {
   auto it = KeyTable().find(key);
   if (it != KeyTable().end()) it->second(*this, line);
 }

@@ -17,8 +17,10 @@ class Transform : public Component {
   Transform() = default;
   Transform* Clone() const override { return new Transform(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
+  bool ReadsInPlace() const override { return true; }
 
   int64_t gameObjectId = 0;  // "m_GameObject": kept and copied, never written
   float angle = 0.0f;        // degrees

@@ -192,8 +192,9 @@ void ParticleSystem::Serialize(std::ostream& out) const {
   }
 }
 
-void ParticleSystem::Deserialize(const std::string& key, const std::string& rawLine) {
-  const std::string line = TrimLeadingSpaces(rawLine);
+void ParticleSystem::Deserialize(std::string_view keyView, std::string_view rawLine) {
+  const std::string key(keyView);
+  const std::string line(TrimLeadingSpacesView(rawLine));
   const std::string head = key.substr(0, key.find('%'));
   const std::vector<std::string> pieces = SplitPercentList(line);
   const size_t colon = line.find(':');

@@ -28,7 +28,7 @@ class ParticleSystem : public Component, public GAME_ENGINE::KorvoPS {
 
   ParticleSystem* Clone() const override { return new ParticleSystem(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
   void SetOwnerObject(GameObject* object) override { owner = ObjectHandle(object); }
   void BindTextures(const std::map<std::string, int32_t>& textureIds) override { SetTexture(texture, &textureIds); }

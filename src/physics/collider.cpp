@@ -6,12 +6,13 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/transform.h"
+#include "core/text_out.h"
 
 namespace {
-bool ReadPair(const std::string& line, Vec2& out, const char* key) {
-  Vec2 v = out;
-  if (!ParseNumberItem(line, 0, v.x, key) || !ParseNumberItem(line, 1, v.y, key)) return false;
-  out = v;
+bool ReadPair(std::string_view line, Vec2& out, const char* key) {
+  float v[2];
+  if (!ParseNumberItems(line, v, 2, key)) return false;
+  out = Vec2(v[0], v[1]);
   return true;
 }
 }  // namespace
@@ -31,15 +32,15 @@ void Collider2D::AssignBase(const Collider2D& other) {
   size = other.size;
 }
 
-bool Collider2D::DeserializeBase(const std::string& key, const std::string& line) {
+bool Collider2D::DeserializeBase(std::string_view key, std::string_view line) {
   if (key == "m_GameObject") {
-    ParseInt64Field(ParseValue(line), m_GameObject, "m_GameObject");
+    ParseInt64Field(ValueView(line), m_GameObject, "m_GameObject");
   } else if (key == "m_ObjectHideFlags") {
-    ParseIntField(ParseValue(line), m_ObjectHideFlags, "m_ObjectHideFlags");
+    ParseIntField(ValueView(line), m_ObjectHideFlags, "m_ObjectHideFlags");
   } else if (key == "m_Enabled") {
-    ParseIntField(ParseValue(line), m_Enabled, "m_Enabled");
+    ParseIntField(ValueView(line), m_Enabled, "m_Enabled");
   } else if (key == "m_IsTrigger") {
-    ParseIntField(ParseValue(line), m_IsTrigger, "m_IsTrigger");
+    ParseIntField(ValueView(line), m_IsTrigger, "m_IsTrigger");
   } else if (key == "m_Offset") {
     ReadPair(line, m_Offset, "m_Offset");
   } else {
@@ -48,13 +49,13 @@ bool Collider2D::DeserializeBase(const std::string& key, const std::string& line
   return true;
 }
 
-void Collider2D::SerializeBase(std::ostream& out, const char* header) const {
+void Collider2D::SerializeBase(TextOut& out, const char* header) const {
   out << "---\n";
   out << header << "\n";
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_Enabled: " << m_Enabled << "\n";
   out << "m_IsTrigger: " << m_IsTrigger << "\n";
-  out << "m_Offset: {x: " << FormatFloat(m_Offset.x) << ", y: " << FormatFloat(m_Offset.y) << "}\n";
+  out << "m_Offset: {x: " << AsText(m_Offset.x) << ", y: " << AsText(m_Offset.y) << "}\n";
 }
 
 void Collider2D::SetBounds(const Vec2& position, const Vec2& half) {
@@ -78,12 +79,14 @@ void BoxCollider2D::SetBox(float hx, float hy) {
   normals[3] = Vec2(-1.0f, 0.0f);
 }
 
-void BoxCollider2D::Serialize(std::ostream& out) const {
+void BoxCollider2D::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void BoxCollider2D::Write(TextOut& out) const {
   SerializeBase(out, "BoxCollider2D:");
-  out << "m_Size: {x: " << FormatFloat(m_Size.x) << ", y: " << FormatFloat(m_Size.y) << "}\n";
+  out << "m_Size: {x: " << AsText(m_Size.x) << ", y: " << AsText(m_Size.y) << "}\n";
 }
 
-void BoxCollider2D::Deserialize(const std::string& key, const std::string& line) {
+void BoxCollider2D::Deserialize(std::string_view key, std::string_view line) {
   if (DeserializeBase(key, line)) return;
   if (key == "m_Size" && ReadPair(line, m_Size, "m_Size")) SetBox(m_Size.x / 2.0f, m_Size.y / 2.0f);
 }
@@ -101,14 +104,16 @@ void BoxCollider2D::UpdateBounds(const Transform& transform) {
   SetBox(half.x, half.y);
 }
 
-void CircleCollider2D::Serialize(std::ostream& out) const {
+void CircleCollider2D::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void CircleCollider2D::Write(TextOut& out) const {
   SerializeBase(out, "CircleCollider2D:");
-  out << "m_Radius: " << FormatFloat(m_Radius) << "\n";
+  out << "m_Radius: " << AsText(m_Radius) << "\n";
 }
 
-void CircleCollider2D::Deserialize(const std::string& key, const std::string& line) {
+void CircleCollider2D::Deserialize(std::string_view key, std::string_view line) {
   if (DeserializeBase(key, line)) return;
-  if (key == "m_Radius") ParseFloatField(ParseValue(line), m_Radius, "m_Radius");
+  if (key == "m_Radius") ParseFloatField(ValueView(line), m_Radius, "m_Radius");
 }
 
 bool CircleCollider2D::AssignTo(Component& target) const {

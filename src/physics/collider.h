@@ -51,9 +51,9 @@ class Collider2D : public Component {
   Collider2D(const Collider2D&) = default;
   Collider2D& operator=(const Collider2D&) = default;
   // The keys both shapes share; false when the key is not one of them.
-  bool DeserializeBase(const std::string& key, const std::string& line);
+  bool DeserializeBase(std::string_view key, std::string_view line);
   // "---", the header and the first four key lines shared by both shapes.
-  void SerializeBase(std::ostream& out, const char* header) const;
+  void SerializeBase(TextOut& out, const char* header) const;
   void SetBounds(const Vec2& position, const Vec2& half);
 };
 
@@ -65,8 +65,10 @@ class BoxCollider2D : public Collider2D {
   BoxCollider2D();
   BoxCollider2D* Clone() const override { return new BoxCollider2D(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
+  bool ReadsInPlace() const override { return true; }
   void UpdateBounds(const Transform& transform) override;
 
   // Vertices (-hx,-hy), (hx,-hy), (hx,hy), (-hx,hy) around the collider's own
@@ -87,8 +89,10 @@ class CircleCollider2D : public Collider2D {
   CircleCollider2D() : Collider2D(kCircle) {}
   CircleCollider2D* Clone() const override { return new CircleCollider2D(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
+  bool ReadsInPlace() const override { return true; }
   void UpdateBounds(const Transform& transform) override;
 
   float m_Radius = 0.0f;  // unscaled

@@ -6,31 +6,33 @@
 #include "core/format.h"
 #include "core/read_context.h"
 #include "core/tokeniser.h"
+#include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
-using Setter = void (*)(RigidBody2D&, const std::string&);
+using Setter = void (*)(RigidBody2D&, std::string_view);
 
-const std::map<std::string, Setter>& KeyTable() {
-  static const std::map<std::string, Setter> table = {
-      {"m_GameObject", [](RigidBody2D& b, const std::string& l) {
-         ParseInt64Field(ParseValue(l), b.m_GameObject, "m_GameObject");
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
+      {"m_GameObject", [](RigidBody2D& b, std::string_view l) {
+         ParseInt64Field(ValueView(l), b.m_GameObject, "m_GameObject");
        }},
-      {"m_ObjectHideFlags", [](RigidBody2D& b, const std::string& l) {
-         ParseIntField(ParseValue(l), b.m_ObjectHideFlags, "m_ObjectHideFlags");
+      {"m_ObjectHideFlags", [](RigidBody2D& b, std::string_view l) {
+         ParseIntField(ValueView(l), b.m_ObjectHideFlags, "m_ObjectHideFlags");
        }},
-      {"m_BodyType", [](RigidBody2D& b, const std::string& l) {
+      {"m_BodyType", [](RigidBody2D& b, std::string_view l) {
          int32_t type = b.m_BodyType;
-         if (ParseIntField(ParseValue(l), type, "m_BodyType")) b.SetBodyType(type);
+         if (ParseIntField(ValueView(l), type, "m_BodyType")) b.SetBodyType(type);
        }},
-      {"m_Mass", [](RigidBody2D& b, const std::string& l) {
+      {"m_Mass", [](RigidBody2D& b, std::string_view l) {
          float mass = b.m_Mass;
-         if (ParseFloatField(ParseValue(l), mass, "m_Mass")) b.SetMass(mass);
+         if (ParseFloatField(ValueView(l), mass, "m_Mass")) b.SetMass(mass);
        }},
-      {"m_GravityScale", [](RigidBody2D& b, const std::string& l) {
-         ParseFloatField(ParseValue(l), b.m_GravityScale, "m_GravityScale");
+      {"m_GravityScale", [](RigidBody2D& b, std::string_view l) {
+         ParseFloatField(ValueView(l), b.m_GravityScale, "m_GravityScale");
        }},
-      {"m_CollisionDetection", [](RigidBody2D& b, const std::string& l) {
-         ParseIntField(ParseValue(l), b.m_CollisionDetection, "m_CollisionDetection");
+      {"m_CollisionDetection", [](RigidBody2D& b, std::string_view l) {
+         ParseIntField(ValueView(l), b.m_CollisionDetection, "m_CollisionDetection");
        }},
   };
   return table;
@@ -61,16 +63,18 @@ void RigidBody2D::SetMass(float mass) {
   UpdateInverseMass();
 }
 
-void RigidBody2D::Serialize(std::ostream& out) const {
+void RigidBody2D::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void RigidBody2D::Write(TextOut& out) const {
   out << "---\n";
   out << "Rigidbody2D:\n";
   out << "m_ObjectHideFlags: " << m_ObjectHideFlags << "\n";
   out << "m_BodyType: " << m_BodyType << "\n";
-  out << "m_Mass: " << FormatFloat(m_Mass) << "\n";
-  out << "m_GravityScale: " << FormatFloat(m_GravityScale) << "\n";
+  out << "m_Mass: " << AsText(m_Mass) << "\n";
+  out << "m_GravityScale: " << AsText(m_GravityScale) << "\n";
 }
 
-void RigidBody2D::Deserialize(const std::string& key, const std::string& line) {
+void RigidBody2D::Deserialize(std::string_view key, std::string_view line) {
   auto it = KeyTable().find(key);
   if (it != KeyTable().end()) it->second(*this, line);
 }

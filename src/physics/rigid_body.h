@@ -22,8 +22,10 @@ class RigidBody2D : public Component {
   RigidBody2D* Clone() const override { return new RigidBody2D(*this); }
   // "---", "Rigidbody2D:", hide flags, body type, mass, gravity scale.
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
+  bool ReadsInPlace() const override { return true; }
 
   int64_t m_GameObject = 0;          // kept from the file, not used
   int32_t m_ObjectHideFlags = 0;

@@ -16,8 +16,8 @@ void Animator::Serialize(std::ostream& out) const {
   for (const auto& entry : animations) out << "animationName: " << entry.first << "\n";
 }
 
-void Animator::Deserialize(const std::string& key, const std::string& line) {
-  if (key == "animationName") AddAnimation(TrimLeadingSpaces(ParseValue(line)));
+void Animator::Deserialize(std::string_view key, std::string_view line) {
+  if (key == "animationName") AddAnimation(std::string(TrimLeadingSpacesView(ValueView(line))));
 }
 
 bool Animator::AssignTo(Component& target) const {

@@ -27,7 +27,7 @@ class Animator : public Component {
   Animator& operator=(const Animator& other) = default;
   Animator* Clone() const override { return new Animator(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
 
   // The "animationName" setter: adds the stored animation of that name; the

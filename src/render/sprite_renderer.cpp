@@ -6,116 +6,121 @@
 #include "core/read_context.h"
 #include "core/tokeniser.h"
 #include "core/transform.h"
+#include "core/text_out.h"
+#include "core/key_lookup.h"
 
 namespace {
-using Setter = void (*)(SpriteRenderer&, const std::string&);
+using Setter = void (*)(SpriteRenderer&, std::string_view);
 
-void IntKey(const std::string& line, int32_t& out, const char* key) { ParseIntField(ParseValue(line), out, key); }
-void BoolKey(const std::string& line, bool& out, const char* key) {
+void IntKey(std::string_view line, int32_t& out, const char* key) { ParseIntField(ValueView(line), out, key); }
+void BoolKey(std::string_view line, bool& out, const char* key) {
   int32_t v = out ? 1 : 0;
-  if (ParseIntField(ParseValue(line), v, key)) out = v > 0;
+  if (ParseIntField(ValueView(line), v, key)) out = v > 0;
 }
-void FloatKey(const std::string& line, float& out, const char* key) { ParseFloatField(ParseValue(line), out, key); }
+void FloatKey(std::string_view line, float& out, const char* key) { ParseFloatField(ValueView(line), out, key); }
 
-const std::map<std::string, Setter>& KeyTable() {
-  static const std::map<std::string, Setter> table = {
-      {"m_GameObject", [](SpriteRenderer& s, const std::string& l) {
-         ParseInt64Field(ParseValue(l), s.gameObjectId, "m_GameObject");
+const KeyLookup<Setter>& KeyTable() {
+  static const KeyLookup<Setter> table = {
+      {"m_GameObject", [](SpriteRenderer& s, std::string_view l) {
+         ParseInt64Field(ValueView(l), s.gameObjectId, "m_GameObject");
        }},
-      {"animName", [](SpriteRenderer& s, const std::string& l) {
+      {"animName", [](SpriteRenderer& s, std::string_view l) {
          // The name is free text: all of it after the colon, so a name shaped
          // like a reference ("{r: 10}") writes back as it reads. A line read
          // from "\r\r\n" text keeps carriage returns; a name never ends in one.
          const std::size_t colon = l.find(':');
-         s.animName = TrimLeadingSpaces(colon == std::string::npos ? l : l.substr(colon + 1));
-         while (!s.animName.empty() && s.animName.back() == '\r') s.animName.pop_back();
+         std::string_view name = TrimLeadingSpacesView(colon == std::string_view::npos ? l : l.substr(colon + 1));
+         while (!name.empty() && name.back() == '\r') name.remove_suffix(1);
          // The writer puts a space after the colon, and a name shaped like a
          // reference reads differently with it ("animName:{r: 10}" gives
          // "{r: 10}", "animName: {r: 10}" gives "10"): the name is taken as
          // its written line reads, so the block writes back as it reads.
-         s.animName = ParseValue(": " + s.animName);
-       }},
-      {"m_Enabled", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.enabled, "m_Enabled"); }},
-      {"m_SortingLayerID",
-       [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingLayerId, "m_SortingLayerID"); }},
-      {"m_SortingLayer", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingLayer, "m_SortingLayer"); }},
-      {"m_SortingOrder", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.sortingOrder, "m_SortingOrder"); }},
-      {"m_Color", [](SpriteRenderer& s, const std::string& l) {
-         float c[4];
-         for (int i = 0; i < 4; ++i) {
-           if (!ParseNumberItem(l, i, c[i], "m_Color")) return;
+         if (name.find('{') == std::string_view::npos) {
+           // Only a reference shape reads differently after ": ".
+           s.animName = name;
+           return;
          }
-         for (int i = 0; i < 4; ++i) s.colour[i] = c[i];
+         s.animName = ParseValue(": " + std::string(name));
        }},
-      {"m_FlipX", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.flipX, "m_FlipX"); }},
-      {"m_FlipY", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.flipY, "m_FlipY"); }},
-      {"m_Size", [](SpriteRenderer& s, const std::string& l) {
-         Vec2 v = s.size;
-         if (ParseNumberItem(l, 0, v.x, "m_Size") && ParseNumberItem(l, 1, v.y, "m_Size")) s.size = v;
+      {"m_Enabled", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.enabled, "m_Enabled"); }},
+      {"m_SortingLayerID",
+       [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.sortingLayerId, "m_SortingLayerID"); }},
+      {"m_SortingLayer", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.sortingLayer, "m_SortingLayer"); }},
+      {"m_SortingOrder", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.sortingOrder, "m_SortingOrder"); }},
+      {"m_Color", [](SpriteRenderer& s, std::string_view l) {
+         ParseNumberItems(l, s.colour, 4, "m_Color");
        }},
-      {"m_Sprite", [](SpriteRenderer& s, const std::string& l) {
+      {"m_FlipX", [](SpriteRenderer& s, std::string_view l) { BoolKey(l, s.flipX, "m_FlipX"); }},
+      {"m_FlipY", [](SpriteRenderer& s, std::string_view l) { BoolKey(l, s.flipY, "m_FlipY"); }},
+      {"m_Size", [](SpriteRenderer& s, std::string_view l) {
+         float v[2];
+         if (ParseNumberItems(l, v, 2, "m_Size")) s.size = Vec2(v[0], v[1]);
+       }},
+      {"m_Sprite", [](SpriteRenderer& s, std::string_view l) {
          // A renderer without a sprite writes "guid: , type: 0"; its fourth
          // token would be "type", so an empty name reads back empty.
          const size_t guid = l.find("guid:");
-         if (guid != std::string::npos) {
+         if (guid != std::string_view::npos) {
            const size_t start = l.find_first_not_of(' ', guid + 5);
-           if (start == std::string::npos || l[start] == ',' || l[start] == '}') {
+           if (start == std::string_view::npos || l[start] == ',' || l[start] == '}') {
              s.spriteFile.clear();
              return;
            }
          }
-         const std::vector<std::string> tokens = ParseTokens(l);
-         if (tokens.size() >= 4) {
+         std::string_view tokens[4];
+         if (TokenViews(l, tokens, 4) >= 4) {
            s.spriteFile = tokens[3];
          } else {
            ReportMalformed("m_Sprite needs a sprite file name");
          }
        }},
-      {"frameX", [](SpriteRenderer& s, const std::string& l) { FloatKey(l, s.columns, "frameX"); }},
-      {"frameY", [](SpriteRenderer& s, const std::string& l) { FloatKey(l, s.rows, "frameY"); }},
-      {"frameU", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.frameColumn, "frameU"); }},
-      {"frameV", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.rowOffset, "frameV"); }},
-      {"animationNum", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.animationRow, "animationNum"); }},
-      {"frames", [](SpriteRenderer& s, const std::string& l) { IntKey(l, s.frameCount, "frames"); }},
-      {"animLapsedTime", [](SpriteRenderer& s, const std::string& l) { FloatKey(l, s.elapsed, "animLapsedTime"); }},
-      {"animTime", [](SpriteRenderer& s, const std::string& l) {
+      {"frameX", [](SpriteRenderer& s, std::string_view l) { FloatKey(l, s.columns, "frameX"); }},
+      {"frameY", [](SpriteRenderer& s, std::string_view l) { FloatKey(l, s.rows, "frameY"); }},
+      {"frameU", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.frameColumn, "frameU"); }},
+      {"frameV", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.rowOffset, "frameV"); }},
+      {"animationNum", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.animationRow, "animationNum"); }},
+      {"frames", [](SpriteRenderer& s, std::string_view l) { IntKey(l, s.frameCount, "frames"); }},
+      {"animLapsedTime", [](SpriteRenderer& s, std::string_view l) { FloatKey(l, s.elapsed, "animLapsedTime"); }},
+      {"animTime", [](SpriteRenderer& s, std::string_view l) {
          FloatKey(l, s.frameTime, "animTime");
          // The frame count read so far decides the lock time.
          s.lockTime = static_cast<float>(s.frameCount) * s.frameTime;
        }},
-      {"animate", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.animate, "animate"); }},
-      {"playOnce", [](SpriteRenderer& s, const std::string& l) { BoolKey(l, s.playOnce, "playOnce"); }},
+      {"animate", [](SpriteRenderer& s, std::string_view l) { BoolKey(l, s.animate, "animate"); }},
+      {"playOnce", [](SpriteRenderer& s, std::string_view l) { BoolKey(l, s.playOnce, "playOnce"); }},
   };
   return table;
 }
 }  // namespace
 
-void SpriteRenderer::Serialize(std::ostream& out) const {
+void SpriteRenderer::Serialize(std::ostream& out) const { WriteThrough(*this, out); }
+
+void SpriteRenderer::Write(TextOut& out) const {
   out << "---\n";
   out << "SpriteRenderer:\n";
   out << "animName: " << animName << "\n";
   out << "m_GameObject: " << gameObjectId << "\n";
   out << "m_Enabled: " << enabled << "\n";
   out << "m_SortingLayerID: " << sortingLayerId << "\n";
-  out << "m_Color: {r: " << FormatFloat(colour[0]) << ", g: " << FormatFloat(colour[1])
-      << ", b: " << FormatFloat(colour[2]) << ", a: " << FormatFloat(colour[3]) << "}\n";
+  out << "m_Color: {r: " << AsText(colour[0]) << ", g: " << AsText(colour[1])
+      << ", b: " << AsText(colour[2]) << ", a: " << AsText(colour[3]) << "}\n";
   out << "m_FlipX: " << (flipX ? 1 : 0) << "\n";
   out << "m_FlipY: " << (flipY ? 1 : 0) << "\n";
-  out << "m_Size: {x: " << FormatFloat(size.x) << ", y: " << FormatFloat(size.y) << "}\n";
+  out << "m_Size: {x: " << AsText(size.x) << ", y: " << AsText(size.y) << "}\n";
   out << "m_Sprite: {fileID: 0, guid: " << spriteFile << ", type: 0}\n";
-  out << "frameX: " << FormatFloat(columns) << "\n";
-  out << "frameY: " << FormatFloat(rows) << "\n";
+  out << "frameX: " << AsText(columns) << "\n";
+  out << "frameY: " << AsText(rows) << "\n";
   out << "frameU: " << frameColumn << "\n";
   out << "frameV: " << rowOffset << "\n";
   out << "animationNum: " << animationRow << "\n";
   out << "frames: " << frameCount << "\n";
-  out << "animLapsedTime: " << FormatFloat(elapsed) << "\n";
-  out << "animTime: " << FormatFloat(frameTime) << "\n";
+  out << "animLapsedTime: " << AsText(elapsed) << "\n";
+  out << "animTime: " << AsText(frameTime) << "\n";
   out << "animate: " << (animate ? 1 : 0) << "\n";
   out << "playOnce: " << (playOnce ? 1 : 0) << "\n";
 }
 
-void SpriteRenderer::Deserialize(const std::string& key, const std::string& line) {
+void SpriteRenderer::Deserialize(std::string_view key, std::string_view line) {
   auto it = KeyTable().find(key);
   if (it != KeyTable().end()) it->second(*this, line);
 }

@@ -24,8 +24,10 @@ class SpriteRenderer : public Component {
   SpriteRenderer() = default;
   SpriteRenderer* Clone() const override { return new SpriteRenderer(*this); }
   void Serialize(std::ostream& out) const override;
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Write(TextOut& out) const override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
+  bool ReadsInPlace() const override { return true; }
   void SyncBounds(GameObject& owner) override;
   // The id of the sprite file name, 0 when the table does not hold it.
   void BindTextures(const std::map<std::string, int32_t>& textureIds) override;

@@ -49,9 +49,9 @@ void SpriteText::BuildSetters() {
   setters_["timesFile"] = [this](const std::string& line) { timingsPath = ParseValue(line); };
 }
 
-void SpriteText::Deserialize(const std::string& key, const std::string& line) {
-  auto setter = setters_.find(key);
-  if (setter != setters_.end()) setter->second(line);
+void SpriteText::Deserialize(std::string_view key, std::string_view line) {
+  auto setter = setters_.find(std::string(key));
+  if (setter != setters_.end()) setter->second(std::string(line));
 }
 
 void SpriteText::Serialize(std::ostream& out) const {

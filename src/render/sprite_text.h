@@ -27,7 +27,7 @@ class SpriteText : public Component, public GAME_ENGINE::FontRenderer {
   SpriteText* Clone() const override { return new SpriteText(*this); }
   void Serialize(std::ostream& out) const override;
   // Looks the key up in the setter table; other keys are ignored.
-  void Deserialize(const std::string& key, const std::string& line) override;
+  void Deserialize(std::string_view key, std::string_view line) override;
   bool AssignTo(Component& target) const override;
 
  private:

@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/input.h"
 #include "core/read_context.h"
+#include "core/text_lines.h"
 #include "core/tokeniser.h"
 #include "platform/platform.h"
 #include "scene/prefab_io.h"
@@ -102,20 +103,65 @@ bool NextLine(std::istream& in, std::string& line, int& lineNumber) {
 }
 
 void InstallSectionReaders(Factory& factory) {
-  factory.sectionReaders["Prefab:"] = &ReadPrefabSection;
-  factory.sectionReaders["Scene:"] = &ReadSceneSection;
-  factory.sectionReaders["Animation:"] = &ReadAnimationSection;
+  factory.sectionReaders["Prefab:"] = static_cast<SectionReader>(&ReadPrefabSection);
+  factory.sectionReaders["Scene:"] = static_cast<SectionReader>(&ReadSceneSection);
+  factory.sectionReaders["Animation:"] = static_cast<SectionReader>(&ReadAnimationSection);
   factory.sectionReaders["InputManager:"] = &ReadInputManagerSection;
 }
 
-void ReadResourceStream(Factory& factory, std::istream& in, const std::string& path) {
-  ReadScope scope(path);
-  int lineNumber = 0;
-  std::string line;
-  while (NextLine(in, line, lineNumber)) {
-    auto reader = factory.sectionReaders.find(line);
-    if (reader != factory.sectionReaders.end() && reader->second) reader->second(factory, in, path, lineNumber);
+bool ReadRest(std::istream& in, std::string& text) {
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) text.append(buffer, static_cast<size_t>(in.gcount()));
+  return !in.bad();
+}
+
+bool ReadFileText(const std::string& path, std::string& text) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  text.clear();
+  if (ok) {
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    // A file that grows while it is read is read to its end all the same.
+    for (;;) {
+      if (done == text.size()) text.resize(text.size() + 4096);
+      const ssize_t n = read(fd, text.data() + done, text.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    text.resize(done);
   }
+  close(fd);
+  return ok;
+}
+
+void ReadResourceText(Factory& factory, std::string_view text, const std::string& path) {
+  ReadScope scope(path);
+  TextLines in(text);
+  std::string_view line;
+  while (in.Next(line)) {
+    auto reader = factory.sectionReaders.find(line);
+    if (reader != factory.sectionReaders.end() && reader->second) reader->second(factory, in, path);
+  }
+}
+
+void ReadResourceStream(Factory& factory, std::istream& in, const std::string& path) {
+  std::string text;
+  ReadRest(in, text);
+  ReadResourceText(factory, text, path);
+}
+
+void ReadRestOfStream(Factory& factory, std::istream& in, const std::string& path, int& lineNumber,
+                      SectionReader reader) {
+  std::string text;
+  ReadRest(in, text);
+  TextLines lines(text, lineNumber);
+  reader(factory, lines, path);
+  lineNumber = lines.LineNumber();
 }
 
 void LoadFolder(Factory& factory, const std::string& folder, const std::string& entryName) {
@@ -136,6 +182,7 @@ void LoadFolder(Factory& factory, const std::string& folder, const std::string& 
     }
   }
   std::sort(entries.begin(), entries.end());
+  std::string text;
   for (const fs::path& entry : entries) {
     errno = 0;
     std::ifstream in(entry, std::ios::binary);
@@ -144,8 +191,10 @@ void LoadFolder(Factory& factory, const std::string& folder, const std::string& 
                   "; skipped");
       continue;
     }
-    ReadResourceStream(factory, in, entry.string());
-    if (in.bad()) ReportError(entry.string() + " could not be read to its end; what follows the failure is skipped");
+    text.clear();
+    const bool whole = ReadRest(in, text);
+    ReadResourceText(factory, text, entry.string());
+    if (!whole) ReportError(entry.string() + " could not be read to its end; what follows the failure is skipped");
   }
   for (const auto& keys : factory.inputAxes) Input::AddAxis(keys);
 }
@@ -183,23 +232,23 @@ void LoadResourceFolders(Factory& factory, const std::string& base) {
   for (const char* folder : {"Settings", "Anims", "Prefabs"}) LoadFolder(factory, base + folder);
 }
 
-void ReadAnimationSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+void ReadAnimationSection(Factory& factory, TextLines& in, const std::string& path) {
   auto proto = factory.componentPrototypes.find("SpriteRenderer:");
-  std::string line;
+  std::string_view line;
   if (proto == factory.componentPrototypes.end()) {
     ReportMalformed("animation skipped: no \"SpriteRenderer:\" component kind is registered");
-    while (NextLine(in, line, lineNumber)) {
+    while (in.Next(line)) {
     }
     return;
   }
   std::unique_ptr<Component> renderer(proto->second->Clone());
   std::string name;
   bool named = false;
-  while (NextLine(in, line, lineNumber)) {
-    const std::string key = ParseKey(line);
-    renderer->Deserialize(key, ParseValue(line));
+  while (in.Next(line)) {
+    const std::string_view key = KeyView(line);
+    renderer->Deserialize(key, ValueView(line));
     if (key == "animName") {
-      name = ParseValue(line);
+      name = ValueView(line);
       named = true;
     }
   }
@@ -210,26 +259,32 @@ void ReadAnimationSection(Factory& factory, std::istream& in, const std::string&
   if (!factory.animations.count(name)) factory.animations[name] = renderer.release();
 }
 
-void ReadInputManagerSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
-  std::string line;
-  while (NextLine(in, line, lineNumber)) {
-    if (Holds(line, "- serializedVersion")) {
-      ReadInputAxes(factory, in, path, lineNumber);
+void ReadAnimationSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+  ReadRestOfStream(factory, in, path, lineNumber,
+                   [](Factory& f, TextLines& lines, const std::string& p) { ReadAnimationSection(f, lines, p); });
+}
+
+void ReadInputManagerSection(Factory& factory, TextLines& in, const std::string& path) {
+  std::string_view line;
+  while (in.Next(line)) {
+    if (HoldsView(line, "- serializedVersion")) {
+      ReadInputAxes(factory, in, path);
       return;
     }
   }
 }
 
-void ReadInputAxes(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+void ReadInputAxes(Factory& factory, TextLines& in, const std::string& path) {
   auto keys = std::make_shared<Keys>();
-  std::string line;
-  while (NextLine(in, line, lineNumber)) {
-    if (Holds(line, "- serializedVersion")) {
+  std::string_view line;
+  while (in.Next(line)) {
+    if (HoldsView(line, "- serializedVersion")) {
       factory.inputAxes.push_back(keys);
       keys = std::make_shared<Keys>();
       continue;
     }
-    keys->Deserialize(ParseKey(line), line);
+    const std::string text(line);
+    keys->Deserialize(ParseKey(text), text);
   }
   // A last record that names its axis counts even without a closing line.
   if (!keys->m_Name.empty()) factory.inputAxes.push_back(keys);

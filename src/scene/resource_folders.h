@@ -12,10 +12,13 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-class Factory;
+#include "core/factory.h"
+
 class Component;
+class TextLines;
 
 // The folder that holds an entry `name`, looked for in `startFolder` and up to
 // four folders above it; "NULL" when none does. Without a start folder the
@@ -52,15 +55,27 @@ bool IsTemporaryFileName(const std::string& name);
 // Removes (and reports) the temporary files an interrupted save left in the
 // Settings, Anims, Prefabs and Scenes folders of Resources.
 void RemoveStaleTemporaryFiles();
-// Reads one file: each line equal to a section header hands the rest to its reader.
+// Reads one file: each line equal to a section header hands the rest to its
+// reader. The text is read whole first, then walked in memory.
 void ReadResourceStream(Factory& factory, std::istream& in, const std::string& path);
+void ReadResourceText(Factory& factory, std::string_view text, const std::string& path);
+// Appends what is left of the stream to `text`; false when reading failed.
+bool ReadRest(std::istream& in, std::string& text);
+// The whole file at `path` in `text`; false when it does not open or read.
+bool ReadFileText(const std::string& path, std::string& text);
+// Hands what is left of the stream to a section reader, its lines numbered on
+// from `lineNumber`, which then counts the lines read (the stream forms of
+// the section readers, for callers that hold a stream).
+void ReadRestOfStream(Factory& factory, std::istream& in, const std::string& path, int& lineNumber,
+                      SectionReader reader);
 // Fills the Factory's four section readers.
 void InstallSectionReaders(Factory& factory);
 
-// Section readers (the stream positioned after the header line).
+// Section readers (the lines after the header line).
+void ReadAnimationSection(Factory& factory, TextLines& in, const std::string& path);
 void ReadAnimationSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
-void ReadInputManagerSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
-void ReadInputAxes(Factory& factory, std::istream& in, const std::string& path, int& lineNumber);
+void ReadInputManagerSection(Factory& factory, TextLines& in, const std::string& path);
+void ReadInputAxes(Factory& factory, TextLines& in, const std::string& path);
 
 // Writes "Resources/Anims/<name>.ANIM" and stores a copy of the renderer under
 // the name unless one is there. False when the file cannot be written.

@@ -1,6 +1,7 @@
 #include "scene/scene_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "core/factory.h"
 #include "core/mono_behaviour.h"
 #include "core/read_context.h"
+#include "core/text_lines.h"
+#include "core/text_out.h"
 #include "core/timer.h"
 #include "core/tokeniser.h"
 #include "scene/prefab_io.h"
@@ -22,22 +25,49 @@ PathfindingLoader& Loader() {
 }
 
 // Skips lines up to and including the next "&&&" (or to the end).
-void SkipEntry(std::istream& in, int& lineNumber) {
-  std::string line;
-  while (NextLine(in, line, lineNumber)) {
-    if (Holds(line, "&&&")) return;
+void SkipEntry(TextLines& in) {
+  std::string_view line;
+  while (in.Next(line)) {
+    if (HoldsView(line, "&&&")) return;
   }
 }
 
-MonoBehaviour* FindOwnBehaviour(const GameObject& object, const std::string& key) {
+MonoBehaviour* FindOwnBehaviour(const GameObject& object, std::string_view key) {
   const BehaviourIdKey parts = SplitBehaviourKey(key);
-  auto find = [&](const std::string& id) -> MonoBehaviour* {
+  auto find = [&](std::string_view id) -> MonoBehaviour* {
     auto it = object.behaviours.find(id);
     return it == object.behaviours.end() ? nullptr : it->second;
   };
   if (!parts.hasBar) return find(key);
   if (MonoBehaviour* b = find(parts.classPart)) return b;
   return find(parts.namePart);
+}
+
+// One component block of a scene entry. The block's values go into the
+// object's own component of the header's kind, as far as the kind's copy
+// mode takes them; the block of a kind the object lacks is read and dropped.
+void ReadSceneBlock(Factory& factory, GameObject& object, TextLines& in, std::string_view header, bool* entryEnded) {
+  const auto& sections = GameObject::SectionTable();
+  auto proto = factory.componentPrototypes.find(header);
+  if (proto != factory.componentPrototypes.end() && proto->second->ReadsInPlace()) {
+    // A kind whose copy mode takes every field: the object's component
+    // starts again from the kind's defaults, as a fresh temporary would,
+    // and reads the block itself, so nothing is made and assigned.
+    Component* target = proto->second->CachedIn(object);
+    if (target && std::strcmp(target->ClassName(), proto->second->ClassName()) == 0 &&
+        sections.find(header) != sections.end() && proto->second->AssignTo(*target)) {
+      ReadBlockInto(*target, in, entryEnded);
+      target->BindTextures(factory.textureIds);
+      target->SetOwnerObject(&object);
+      return;
+    }
+  }
+  std::unique_ptr<Component> temporary(ReadComponentBlock(factory, in, header, entryEnded));
+  if (!temporary) return;
+  temporary->BindTextures(factory.textureIds);
+  temporary->SetOwnerObject(&object);
+  auto section = sections.find(header);
+  if (section != sections.end()) section->second(object, temporary.get(), false);
 }
 
 }  // namespace
@@ -59,53 +89,47 @@ void LoadPathfindingData(const std::string& sceneFile) {
   if (Loader()) Loader()(sceneFile);
 }
 
-GameObject* Factory::ReadSceneObject(std::istream& in, const std::string& objectLine, const std::string& path,
-                                     int& lineNumber) {
-  const std::string name = ParseValue(objectLine);
+GameObject* Factory::ReadSceneObject(TextLines& in, std::string_view objectLine, const std::string& path) {
+  const std::string_view name = ValueView(objectLine);
   for (const std::string& kept : keepNames) {
     if (kept == name) {
-      SkipEntry(in, lineNumber);
+      SkipEntry(in);
       return nullptr;
     }
   }
   GameObject* object = nullptr;
   try {
-    object = Instantiate(name);
+    object = Instantiate(std::string(name));
   } catch (const ErrorLog&) {
-    ReportMalformed("no prefab \"" + name + "\" for this scene entry; entry skipped");
-    SkipEntry(in, lineNumber);
+    ReportMalformed("no prefab \"" + std::string(name) + "\" for this scene entry; entry skipped");
+    SkipEntry(in);
     return nullptr;
   }
-  std::string line;
+  std::string_view line;
   bool entryEnded = false;
-  while (NextLine(in, line, lineNumber)) {
-    if (Holds(line, "&&&")) {
+  while (in.Next(line)) {
+    if (HoldsView(line, "&&&")) {
       entryEnded = true;
       break;
     }
-    if (Holds(line, "---")) break;
-    object->Deserialize(ParseKey(line), ParseValue(line));
+    if (HoldsView(line, "---")) break;
+    object->Deserialize(KeyView(line), ValueView(line));
   }
-  while (!entryEnded && NextLine(in, line, lineNumber)) {
-    if (Holds(line, "&&&")) break;
-    if (!Holds(line, "MonoBehaviour")) {
-      std::unique_ptr<Component> temporary(ReadComponentBlock(*this, in, line, lineNumber, &entryEnded));
-      if (!temporary) continue;
-      temporary->BindTextures(textureIds);
-      temporary->SetOwnerObject(object);
-      auto section = GameObject::SectionTable().find(line);
-      if (section != GameObject::SectionTable().end()) section->second(*object, temporary.get(), false);
+  while (!entryEnded && in.Next(line)) {
+    if (HoldsView(line, "&&&")) break;
+    if (!HoldsView(line, "MonoBehaviour")) {
+      ReadSceneBlock(*this, *object, in, line, &entryEnded);
       continue;
     }
-    if (!NextLine(in, line, lineNumber)) break;
-    if (Holds(line, "&&&")) break;
-    MonoBehaviour* behaviour = FindOwnBehaviour(*object, ParseKey(line));
-    while (NextLine(in, line, lineNumber)) {
-      if (Holds(line, "&&&")) {
+    if (!in.Next(line)) break;
+    if (HoldsView(line, "&&&")) break;
+    MonoBehaviour* behaviour = FindOwnBehaviour(*object, KeyView(line));
+    while (in.Next(line)) {
+      if (HoldsView(line, "&&&")) {
         entryEnded = true;
         break;
       }
-      if (Holds(line, "---")) break;
+      if (HoldsView(line, "---")) break;
       if (behaviour) ApplyParameterLine(*behaviour, line);
     }
   }
@@ -114,7 +138,7 @@ GameObject* Factory::ReadSceneObject(std::istream& in, const std::string& object
   return object;
 }
 
-void ReadSceneSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+void ClearStoreForScene(Factory& factory) {
   factory.keptObjects.clear();
   for (GameObject* object : factory.liveObjects) {
     if (object->keepAcrossScenes && object->m_IsActive != 0 && !factory.reloading) {
@@ -152,26 +176,48 @@ void ReadSceneSection(Factory& factory, std::istream& in, const std::string& pat
   factory.delayedSpawns.clear();
   factory.liveObjects = factory.keptObjects;
   factory.keptObjects.clear();
-  std::string line;
-  while (NextLine(in, line, lineNumber)) {
-    if (Holds(line, "GameObject")) factory.ReadSceneObject(in, line, path, lineNumber);
+}
+
+void ReadSceneSection(Factory& factory, TextLines& in, const std::string& path) {
+  ClearStoreForScene(factory);
+  std::string_view line;
+  while (in.Next(line)) {
+    if (HoldsView(line, "GameObject")) factory.ReadSceneObject(in, line, path);
   }
 }
 
-void WriteScene(std::ostream& out, const Factory& factory) {
+void ReadSceneSection(Factory& factory, std::istream& in, const std::string& path, int& lineNumber) {
+  ReadRestOfStream(factory, in, path, lineNumber,
+                   [](Factory& f, TextLines& lines, const std::string& p) { ReadSceneSection(f, lines, p); });
+}
+
+void WriteScene(TextOut& out, const Factory& factory) {
   out << "Scene:\n";
   for (const GameObject* object : factory.liveObjects) {
     out << "&&&\n";
     out << "GameObject: " << object->m_Name << "\n";
-    object->Serialize(out);
+    object->Write(out);
     WriteObjectBlocks(out, *object);
     out << "---\n";
   }
 }
 
+void WriteScene(std::ostream& out, const Factory& factory) {
+  std::string text;
+  TextOut to(text);
+  WriteScene(to, factory);
+  to.Finish();
+  out << text;
+}
+
 bool SaveScene(const Factory& factory, const std::string& sceneFile) {
   if (!ResourcesFound()) return false;  // start-up said so once
-  std::ostringstream text;
-  WriteScene(text, factory);
-  return WriteFileAtomically(ResourcePath("Resources/Scenes/" + sceneFile), text.str());
+  // The text is put together in a buffer kept from the last save, which
+  // then neither grows nor touches fresh memory as it fills again.
+  static std::string text;
+  text.clear();
+  TextOut to(text);
+  WriteScene(to, factory);
+  to.Finish();
+  return WriteFileAtomically(ResourcePath("Resources/Scenes/" + sceneFile), text);
 }

@@ -6,6 +6,7 @@
 #include "core/factory.h"
 #include "core/globals.h"
 #include "core/read_context.h"
+#include "core/text_lines.h"
 #include "core/transform.h"
 #include "scene/resource_folders.h"
 #include "scene/scene_file.h"
@@ -17,9 +18,8 @@ bool Factory::LoadScene(const std::string& sceneFile, bool deferred) {
   const bool found = ResourcesFound();
   std::error_code ec;
   const bool folder = found && std::filesystem::is_directory(path, ec);
-  std::ifstream in;
-  if (found && !folder) in.open(path, std::ios::binary);
-  const bool opened = in.is_open();
+  std::string text;
+  const bool opened = found && !folder && ReadFileText(path, text);
   if (!found) {
   } else if (folder) {
     ReportError("Scene file " + path + " is a folder, not a file; the scene is not loaded");
@@ -29,8 +29,8 @@ bool Factory::LoadScene(const std::string& sceneFile, bool deferred) {
       pendingSceneName = sceneFile;
     } else {
       ReadScope scope(path);
-      int lineNumber = 0;
-      ReadSceneSection(*this, in, path, lineNumber);
+      TextLines lines(text);
+      ReadSceneSection(*this, lines, path);
     }
   } else {
     ReportError("Scene file " + path + " cannot be opened; the scene is not loaded");

@@ -123,8 +123,9 @@ TEST_F(EnemyGame, EveryKindsStatesStartAsTheirSetUpsGiveThem) {
         {"IntroYExit", 7}, {"IntroYDownSpeed", 1.5f}, {"MultiplierSpeed", 0.001f}}},
   };
   for (const auto& r : registered) {
-    std::map<std::string, float> expected = r.parameters;
-    EXPECT_EQ(Prototype(r.kind).floatParameters, expected) << r.kind;
+    const auto& got = Prototype(r.kind).floatParameters;
+    const std::map<std::string, float> parameters(got.begin(), got.end());
+    EXPECT_EQ(parameters, r.parameters) << r.kind;
   }
 }
 

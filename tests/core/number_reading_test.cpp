@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -53,6 +55,59 @@ TEST(ReadFloat, QuickRoadReadsWhatStrtofReads) {
       for (int k = 0; k < fraction + 1; ++k) text += static_cast<char>('0' + rng() % 10);
     }
     ExpectSame(text);
+  }
+}
+
+// FormatDouble's short road (to_chars with a precision) against "%.*g":
+// the same text whenever that text has no exponent, for the edges where
+// the form changes (1e-5, 1e6 at every precision), rounding ties, negative
+// zero and seeded random floats and doubles of every magnitude; a value
+// that "%.*g" writes with an exponent comes out written in full. The
+// writers' FormatFloatInto gives FormatFloat's text for every random float.
+TEST(FormatDouble, ShortRoadWritesWhatPrintfWrites) {
+  auto expectSame = [](double value, int significant) {
+    char printed[512];
+    std::snprintf(printed, sizeof printed, "%.*g", significant, value);
+    const std::string ours = FormatDouble(value, significant);
+    if (std::isnan(value) || std::isinf(value) || value == 0.0) return;
+    if (!std::strchr(printed, 'e')) {
+      ASSERT_EQ(ours, printed) << significant;
+    } else {
+      ASSERT_EQ(ours.find('e'), std::string::npos) << printed;
+      char rounded[512];
+      std::snprintf(rounded, sizeof rounded, "%.*e", significant - 1, value);
+      ASSERT_EQ(std::strtod(ours.c_str(), nullptr), std::strtod(rounded, nullptr)) << printed << " as " << ours;
+    }
+  };
+  for (double v : {0.00001, 0.0000099999, 0.000099999949, 999999.5, 999999.4, 1e6, 123456.5, 0.5, 2.5, 0.125,
+                   1.0000005, 3.0, -3.0, 1e-40, 3.4028234663852886e38, 0.1, 65504.0, -0.000012345}) {
+    for (int significant = 1; significant <= 9; ++significant) expectSame(v, significant);
+  }
+  EXPECT_EQ(FormatFloat(-0.0f), "0");
+  EXPECT_EQ(FormatFloat(3.0f), "3");
+  EXPECT_EQ(FormatFloat(0.00001f), "0.00001");
+  EXPECT_EQ(FormatFloat(1234567.0f), "1234570");
+  char into[kFloatTextSize];
+  for (float v : {0.00001f, 0.0000099999f, 9999999.0f, 10000000.0f, 1000000.0f, 150000.0f, 100.0f, 0.1f, 2.1000001f,
+                  -0.0f, 1e-40f, 1e30f, -3.4028235e38f, std::nanf(""), 1.0f / 3.0f, 123456.7f, 0.000123457f}) {
+    EXPECT_EQ(std::string(into, FormatFloatInto(into, v)), FormatFloat(v)) << FormatDouble(v, 9);
+  }
+  std::mt19937 rng(21u);
+  for (int i = 0; i < 200000; ++i) {
+    uint32_t bits = static_cast<uint32_t>(rng());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    expectSame(static_cast<double>(f), 6);
+    ASSERT_EQ(std::string(into, FormatFloatInto(into, f)), FormatFloat(f));
+    // Numbers as a level holds them: a few decimals, a small range.
+    const double plain = static_cast<double>(static_cast<int32_t>(rng() % 2000001) - 1000000) / 1000.0;
+    expectSame(plain, 6);
+    expectSame(static_cast<double>(static_cast<float>(plain)), 6);
+    for (float level : {static_cast<float>(plain), static_cast<float>(plain * 1.0e-3), static_cast<float>(plain) * 1.1f,
+                        static_cast<float>(plain * 37.0)}) {
+      ASSERT_EQ(std::string(into, FormatFloatInto(into, level)), FormatFloat(level));
+    }
+    expectSame(plain * 1.0e-3, 1 + static_cast<int>(rng() % 9));
   }
 }
 

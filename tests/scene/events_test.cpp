@@ -5,6 +5,7 @@
 #include "core/event_handler.h"
 #include "core/event_manager.h"
 #include "core/input.h"
+#include "core/text_lines.h"
 #include "core/transform.h"
 #include "audio/audio_source.h"
 #include "gameplay/enemy_behaviour.h"
@@ -111,14 +112,10 @@ TEST_F(EventTest, MalformedLinesAreRejectedWithTheirLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     LogWindow::Instance().Clear();
-    std::istringstream in(std::string("---\nEventHandler:\n") + c.line + "\n");
+    const std::string text = std::string(c.line) + "\n";
     ReadScope scope("Events.PREFAB");
-    int lineNumber = 1;
-    std::string header;
-    std::getline(in, header);
-    std::getline(in, header);
-    lineNumber = 2;
-    std::unique_ptr<Component> block(ReadComponentBlock(F(), in, header, lineNumber));
+    TextLines in(text, 2);  // after "---" and "EventHandler:"
+    std::unique_ptr<Component> block(ReadComponentBlock(F(), in, "EventHandler:"));
     ASSERT_NE(block, nullptr);
     auto* handler = dynamic_cast<EventHandler*>(block.get());
     EXPECT_TRUE(handler->receivers.empty());

@@ -27,9 +27,9 @@ class TestSprite : public Component {
   void Serialize(std::ostream& out) const override {
     out << "---\nSpriteRenderer:\nanimName: " << animName << "\nframeTime: " << FormatFloat(frameTime) << "\n";
   }
-  void Deserialize(const std::string& key, const std::string& line) override {
-    if (key == "animName") animName = ParseValue(line);
-    if (key == "frameTime") ParseFloatField(ParseValue(line), frameTime, "frameTime");
+  void Deserialize(std::string_view key, std::string_view line) override {
+    if (key == "animName") animName = ValueView(line);
+    if (key == "frameTime") ParseFloatField(ValueView(line), frameTime, "frameTime");
   }
   std::string animName;
   float frameTime = 0.1f;
