@@ -22,48 +22,9 @@
 #include "core/mono_behaviour.h"
 #include "core/transform.h"
 #include "level_kit.h"
-#include "scene/path_graph.h"
+#include "level_layout.h"
 
 namespace {
-
-struct Node {
-  float x, y;
-  int id;
-  std::vector<int> links;
-};
-
-void PlaceNodes(LevelKit& kit, const std::vector<Node>& nodes) {
-  for (const Node& node : nodes) {
-    Placed placed = kit.Place("AStarNode", node.x, node.y);
-    placed.Param("AStarNode", "ID", static_cast<float>(node.id));
-    for (size_t i = 0; i < node.links.size(); ++i) {
-      placed.Param("AStarNode", "NID" + std::to_string(i + 1), static_cast<float>(node.links[i]));
-    }
-  }
-}
-
-void WritePathFile(const std::string& scene) {
-  ClearEditorPathGraph();
-  for (GameObject* object : FactoryInstance->liveObjects) {
-    auto it = object->behaviours.find("AStarNode");
-    if (it != object->behaviours.end()) it->second->Start();
-  }
-  const std::string saved = CurrentSceneFile;
-  CurrentSceneFile = scene;
-  if (!WritePathfindingData()) std::exit(1);
-  CurrentSceneFile = saved;
-  ClearEditorPathGraph();
-}
-
-// A chain of nodes, each linked to the one before.
-std::vector<Node> Chain(const std::vector<std::pair<float, float>>& points, int firstId) {
-  std::vector<Node> nodes;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const int id = firstId + static_cast<int>(i);
-    nodes.push_back(Node{points[i].first, points[i].second, id, i == 0 ? std::vector<int>{} : std::vector<int>{id - 1}});
-  }
-  return nodes;
-}
 
 // An object the base layout of the scene placed: the first of that prefab
 // (and tag, when given). The tool stops when it is missing.
@@ -153,11 +114,8 @@ MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
   kit.Place("MinibossLazer", 0, 2.5f);
   kit.Place("LazerBeam", 0.88f, 0.46f);
   kit.Place("BossBarrier", 18, 1.5f).Scale(1, 10);  // taller than a double jump reaches
-  std::vector<Node> nodes;
   int id = 1;
   for (const float x : kGaps) {
-    nodes.push_back(Node{x, 4, id, {}});
-    nodes.push_back(Node{x, -2.9f, id + 1, {id}});
     kit.Place("MovingBall", x, 4)
         .Name("BALLONE")
         .Param("PlatformPathFollow", "Speed", 0)
@@ -165,10 +123,16 @@ MW_LEVEL("minibosslaserball.txt", 70, [](LevelKit& kit) {
         .Param("PlatformPathFollow", "NODE_ID_2", static_cast<float>(id + 1));
     id += 2;
   }
-  PlaceNodes(kit, nodes);
+  // Each ball's drop: a node over the gap and one under it.
+  id = 1;
+  for (const float x : kGaps) {
+    layout::PathNode(kit, x, 4, id, {});
+    layout::PathNode(kit, x, -2.9f, id + 1, {id});
+    id += 2;
+  }
 });
 
-MW_LEVEL("minibosslaserball.txt", 900, [](LevelKit&) { WritePathFile("minibosslaserball.txt"); });
+MW_LEVEL("minibosslaserball.txt", 900, [](LevelKit&) { layout::WriteScenePath("minibosslaserball.txt"); });
 
 // --- the boss with its head --------------------------------------------------------------
 
@@ -235,13 +199,12 @@ MW_LEVEL("KindsArena.txt", 0, [](LevelKit& kit) {
   kit.Place("Spikes", 88, -3.2f);
   kit.Place("MovingBall", 50, 0).Name("BALLONE").Param("PlatformPathFollow", "Speed", 0)
       .Param("PlatformPathFollow", "NODE_ID_1", 20).Param("PlatformPathFollow", "NODE_ID_2", 21);
-  std::vector<Node> nodes = Chain({{-94, -2.5f}, {-80, -2.5f}, {-60, -2.5f}, {-45, -2.5f}, {-35, -2.5f},
-                                   {-20, -2.5f}, {0, -2.5f}, {20, -2.5f}, {40, -2.5f}, {60, -2.5f},
-                                   {80, -2.5f}, {95, -2.5f}},
-                                  1);
-  nodes.push_back(Node{50, 0, 20, {}});
-  nodes.push_back(Node{50, -2.9f, 21, {20}});
-  PlaceNodes(kit, nodes);
+  layout::PathChain(kit, {{-94, -2.5f}, {-80, -2.5f}, {-60, -2.5f}, {-45, -2.5f}, {-35, -2.5f},
+                          {-20, -2.5f}, {0, -2.5f}, {20, -2.5f}, {40, -2.5f}, {60, -2.5f},
+                          {80, -2.5f}, {95, -2.5f}},
+                    1);
+  layout::PathNode(kit, 50, 0, 20, {});
+  layout::PathNode(kit, 50, -2.9f, 21, {20});
 });
 
-MW_LEVEL("KindsArena.txt", 900, [](LevelKit&) { WritePathFile("KindsArena.txt"); });
+MW_LEVEL("KindsArena.txt", 900, [](LevelKit&) { layout::WriteScenePath("KindsArena.txt"); });

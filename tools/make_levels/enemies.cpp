@@ -2,60 +2,8 @@
 // game has so far, in the order a player walking right meets them, and the
 // node chains of the scenes whose movers walk a path. Each scene's path file
 // is written from its AStarNode objects by the game's own path writer.
-#include <cstdlib>
-#include <string>
-#include <vector>
-
-#include "core/factory.h"
-#include "core/globals.h"
-#include "core/mono_behaviour.h"
 #include "level_kit.h"
-#include "scene/path_graph.h"
-
-namespace {
-
-struct Node {
-  float x, y;
-  int id;
-  std::vector<int> links;  // numbers of the nodes it links to (both ways once started)
-};
-
-void PlaceNodes(LevelKit& kit, const std::vector<Node>& nodes) {
-  for (const Node& node : nodes) {
-    Placed placed = kit.Place("AStarNode", node.x, node.y);
-    placed.Param("AStarNode", "ID", static_cast<float>(node.id));
-    for (size_t i = 0; i < node.links.size(); ++i) {
-      placed.Param("AStarNode", "NID" + std::to_string(i + 1), static_cast<float>(node.links[i]));
-    }
-  }
-}
-
-// The scene's nodes link themselves as they would when the scene starts;
-// their graph becomes the scene's path file.
-void WritePathFile(const std::string& scene) {
-  ClearEditorPathGraph();
-  for (GameObject* object : FactoryInstance->liveObjects) {
-    auto it = object->behaviours.find("AStarNode");
-    if (it != object->behaviours.end()) it->second->Start();
-  }
-  const std::string saved = CurrentSceneFile;
-  CurrentSceneFile = scene;
-  if (!WritePathfindingData()) std::exit(1);
-  CurrentSceneFile = saved;
-  ClearEditorPathGraph();
-}
-
-// A chain of nodes one unit over the floor, from `ids` on.
-std::vector<Node> Chain(const std::vector<std::pair<float, float>>& points, int firstId) {
-  std::vector<Node> nodes;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const int id = firstId + static_cast<int>(i);
-    nodes.push_back(Node{points[i].first, points[i].second, id, i == 0 ? std::vector<int>{} : std::vector<int>{id - 1}});
-  }
-  return nodes;
-}
-
-}  // namespace
+#include "level_layout.h"
 
 // Floor top at y = -3.5 from x = -32 to 32, walls at both ends. From the
 // left: the player and a checkpoint, two spikes that punch up out of the
@@ -102,11 +50,11 @@ MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
   kit.Place("EnemyTeleporterHunter", 22, -3);
 
   // Along the floor, up and over the pillar, and on to the right wall.
-  PlaceNodes(kit, Chain({{-28, -2.5f}, {-22, -2.5f}, {-16, -2.5f}, {-10, -2.5f}, {-4, -2.5f}, {1, -2.5f},
-                         {5.5f, -2.5f}, {5.5f, 0}, {7, 0.5f}, {8.5f, 0}, {8.5f, -2.5f}, {14, -2.5f},
-                         {20, -2.5f}, {26, -2.5f}},
-                        1));
+  layout::PathChain(kit, {{-28, -2.5f}, {-22, -2.5f}, {-16, -2.5f}, {-10, -2.5f}, {-4, -2.5f}, {1, -2.5f},
+                          {5.5f, -2.5f}, {5.5f, 0}, {7, 0.5f}, {8.5f, 0}, {8.5f, -2.5f}, {14, -2.5f},
+                          {20, -2.5f}, {26, -2.5f}},
+                    1);
 });
 
-MW_LEVEL("EnemyArena.txt", 900, [](LevelKit&) { WritePathFile("EnemyArena.txt"); });
+MW_LEVEL("EnemyArena.txt", 900, [](LevelKit&) { layout::WriteScenePath("EnemyArena.txt"); });
 
