@@ -35,26 +35,6 @@ class EnemyGame : public testing_support::GameFixture {
     GameFixture::TearDown();
   }
 
-  // A bare object with the store's default components and the given tag.
-  GameObject* Bare(const std::string& name, const std::string& tag, Vec2 at, Vec2 scale = Vec2(1, 1)) {
-    GameObject* o = FactoryInstance->CreateEmptyObject();
-    o->m_Name = o->gameObjectName = name;
-    o->m_TagString = tag;
-    o->m_IsActive = 1;
-    o->transform->position = at;
-    o->transform->scale = scale;
-    return o;
-  }
-  // Adds a component of a registered kind, fed the given text lines.
-  Component* Add(GameObject* o, const std::string& header, const std::vector<std::string>& lines) {
-    Component* c = FactoryInstance->componentPrototypes.at(header + ":")->Clone();
-    for (const std::string& line : lines) c->Deserialize(line.substr(0, line.find(':')), line);
-    EXPECT_TRUE(GameObject::SectionTable().at(header + ":")(*o, c, true));
-    o->components[header] = c;
-    c->SetOwnerObject(o);
-    o->SyncBounds();
-    return c;
-  }
   // Solid terrain: a static box of `size` centred at `at` (trigger when asked).
   GameObject* Terrain(Vec2 at, Vec2 size, bool trigger = false) {
     GameObject* o = Bare("Block", "TERRAIN", at, size);

@@ -104,4 +104,24 @@ void GameFixture::TearDown() {
   if (!savedCwd_.empty()) fs::current_path(savedCwd_);
 }
 
+GameObject* GameFixture::Bare(const std::string& name, const std::string& tag, Vec2 at, Vec2 scale) {
+  GameObject* o = FactoryInstance->CreateEmptyObject();
+  o->m_Name = o->gameObjectName = name;
+  o->m_TagString = tag;
+  o->m_IsActive = 1;
+  o->transform->position = at;
+  o->transform->scale = scale;
+  return o;
+}
+
+Component* GameFixture::Add(GameObject* o, const std::string& header, const std::vector<std::string>& lines) {
+  Component* c = FactoryInstance->componentPrototypes.at(header + ":")->Clone();
+  for (const std::string& line : lines) c->Deserialize(line.substr(0, line.find(':')), line);
+  EXPECT_TRUE(GameObject::SectionTable().at(header + ":")(*o, c, true));
+  o->components[header] = c;
+  c->SetOwnerObject(o);
+  o->SyncBounds();
+  return c;
+}
+
 }  // namespace testing_support

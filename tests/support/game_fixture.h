@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "core/game_object.h"
+#include "core/transform.h"
 #include "platform/scripted_platform.h"
 
 namespace testing_support {
@@ -48,6 +51,11 @@ class GameFixture : public ::testing::Test {
   // Runs n frames; stops early if the loop ended.
   int RunFrames(int n);
   void Stop();
+
+  // A bare object with the store's default components and the given tag.
+  GameObject* Bare(const std::string& name, const std::string& tag, Vec2 at, Vec2 scale = Vec2(1, 1));
+  // Adds a component of a registered kind, fed the given text lines.
+  Component* Add(GameObject* o, const std::string& header, const std::vector<std::string>& lines);
 
   platform::ScriptedPlatform& Platform() { return *platform_; }
 
