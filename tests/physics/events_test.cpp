@@ -288,9 +288,7 @@ class QuietContacts : public PhysicsWorldFixture {
   std::vector<std::vector<std::string>> RunPile(bool everyoneListens) {
     Factory* fixtureFactory = FactoryInstance;
     PhysicsWorld* fixtureWorld = PhysicsWorldInstance;
-    FactoryInstance = new Factory();
-    PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
-    FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+    NewWorld();
     log.clear();
 
     std::mt19937 random(99);

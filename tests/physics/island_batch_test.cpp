@@ -34,12 +34,7 @@ class BatchComparison : public PhysicsWorldFixture {
   }
 
   std::vector<std::string> Run(const PileSettings& settings, IslandPasses passes) {
-    delete FactoryInstance;
-    FactoryInstance = nullptr;
-    delete PhysicsWorldInstance;
-    FactoryInstance = new Factory();
-    PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
-    FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+    FreshWorld();
     IslandSolverPasses = passes;
     IslandSearchPath = passes == IslandPasses::kWaves ? IslandSearch::kLinks : IslandSearch::kEdgeLists;
     GameTime.timeScale = 1.0f;

@@ -39,12 +39,7 @@ class PairSearchComparison : public PhysicsWorldFixture {
   // line per step: records, contacts, callbacks, bodies.
   std::vector<std::string> Run(const SceneSettings& settings, PairSearch search) {
     // A fresh world and store, so both runs start from the same state.
-    delete FactoryInstance;  // ends the objects' contacts through the world first
-    FactoryInstance = nullptr;
-    delete PhysicsWorldInstance;
-    FactoryInstance = new Factory();
-    PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
-    FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+    FreshWorld();
     log.clear();
     CollisionPairSearch = search;
     CameraState.viewWidth = settings.viewWidth;

@@ -60,9 +60,23 @@ class PhysicsWorldFixture : public ::testing::Test {
     GameTime.dt = kFrameSeconds;
     GameTime.timeScale = 1.0f;
     CameraState = CameraStateRecord{};
+    NewWorld();
+  }
+
+  // A store and a world of their own, the world told of the objects' ends.
+  static void NewWorld() {
     FactoryInstance = new Factory();
     PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
     FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+  }
+
+  // The current store and world ended (the objects' contacts through the
+  // world first) and fresh ones in their place.
+  static void FreshWorld() {
+    delete FactoryInstance;
+    FactoryInstance = nullptr;
+    delete PhysicsWorldInstance;
+    NewWorld();
   }
 
   void TearDown() override {

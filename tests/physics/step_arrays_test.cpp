@@ -145,12 +145,7 @@ class StepArrays : public PhysicsWorldFixture {
   }
 
   std::vector<std::string> Run(const MischiefSettings& settings, bool fast) {
-    delete FactoryInstance;
-    FactoryInstance = nullptr;
-    delete PhysicsWorldInstance;
-    FactoryInstance = new Factory();
-    PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
-    FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+    FreshWorld();
     CollisionPairSearch = fast ? PairSearch::kSweep : PairSearch::kGrid;
     IslandSearchPath = fast ? IslandSearch::kLinks : IslandSearch::kEdgeLists;
     IslandSolverPasses = fast ? IslandPasses::kWaves : IslandPasses::kInOrder;

@@ -29,12 +29,7 @@ class StepResults : public PhysicsWorldFixture {
   void InBothForms(const std::function<void()>& scene) {
     for (const bool plain : {false, true}) {
       SCOPED_TRACE(plain ? "plain forms" : "fast forms");
-      delete FactoryInstance;
-      FactoryInstance = nullptr;
-      delete PhysicsWorldInstance;
-      FactoryInstance = new Factory();
-      PhysicsWorldInstance = new PhysicsWorld(Vec2(0.0f, -10.0f));
-      FactoryInstance->SetContactCleaner(PhysicsWorldInstance);
+      FreshWorld();
       CollisionPairSearch = plain ? PairSearch::kGrid : PairSearch::kSweep;
       IslandSolverPasses = plain ? IslandPasses::kInOrder : IslandPasses::kWaves;
       IslandSearchPath = plain ? IslandSearch::kEdgeLists : IslandSearch::kLinks;
