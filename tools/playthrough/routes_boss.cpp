@@ -19,10 +19,46 @@ using playthrough::Hold;
 using playthrough::Route;
 using playthrough::View;
 
+namespace {
+
+AIIntel* Boss(const View& v, const char* name) { return GetComponentOf<AIIntel>(v.Find(name)); }
+
+bool Beaten(const View& v, const char* name) {
+  const AIIntel* boss = Boss(v, name);
+  return !boss || boss->hitPoints <= 0;
+}
+
+}  // namespace
+
 // Over the four low walls as the laser follows; the camera move at the start
 // locks the input for a moment and the run simply goes on after it.
 MW_ROUTE("miniboss1.txt", [](Route& r) {
   r.Arrived();
   for (const float wall : {14.0f, 28.0f, 46.0f, 60.0f}) r.JumpAt(wall - 2.0f).Land(1);
+  r.ToExit();
+});
+
+// From cover to cover: each of the five switches is under a cover, and the
+// player walks to the next only while the stage walks elsewhere, away or far
+// enough off; after the fifth it waits for the barrier and walks out.
+MW_ROUTE("minibosslaserball.txt", [](Route& r) {
+  auto next = std::make_shared<size_t>(0);
+  r.Arrived().Add([next](const View& v, Hold& hold) {
+    static const float stops[] = {-14, -7, 0, 7, 14};
+    if (*next < std::size(stops) && std::fabs(stops[*next] - v.pos.x) < 0.3f) ++*next;
+    if (*next >= std::size(stops)) return Beaten(v, "EnemyBossOneV3");
+    const float x = v.pos.x, to = stops[*next];
+    bool safe = true;
+    if (AIIntel* stage = Boss(v, "EnemyBossOneV3"); stage && stage->currentState == "AI_IDLE") {
+      const auto& walk = dynamic_cast<const AIBossOneV3&>(*stage->states.at("AI_IDLE"));
+      const float bx = stage->owner->transform->position.x;
+      const float lo = std::min(x, to) - 3.0f, hi = std::max(x, to) + 3.0f;
+      const bool coming = (bx < lo && stage->lookDirection.x > 0 && lo - bx < 4.0f) ||
+                          (bx > hi && stage->lookDirection.x < 0 && bx - hi < 4.0f);
+      safe = walk.walking && !(bx > lo && bx < hi) && !coming;
+    }
+    hold.h = safe ? (to > x ? 1 : -1) : 0;
+    return false;
+  });
   r.ToExit();
 });
