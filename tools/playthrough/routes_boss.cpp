@@ -28,6 +28,9 @@ bool Beaten(const View& v, const char* name) {
   return !boss || boss->hitPoints <= 0;
 }
 
+// Walks toward x, standing within `slack` of it.
+int Toward(const View& v, float x, float slack) { return x - v.pos.x > slack ? 1 : v.pos.x - x > slack ? -1 : 0; }
+
 }  // namespace
 
 // Over the four low walls as the laser follows; the camera move at the start
@@ -61,4 +64,31 @@ MW_ROUTE("minibosslaserball.txt", [](Route& r) {
     return false;
   });
   r.ToExit();
+});
+
+// The player waits right beside the spike bed (it begins at x = -1.5; the
+// player stands 0.05 clear of it), so the boss comes over its edge. While the
+// boss prepares, its turning lasers reach 16 along the floor: the player runs
+// back to x = -14.5, where the left blocks (terrain) stand between it and the
+// rays, and the projectiles land short of it. Through the slam and while the
+// head drops and returns it stands off at x = -6, then goes back beside the
+// bed. Three landings on the spikes beat the boss; once it has gone the
+// player jumps the bed and walks out through the opened barrier.
+MW_ROUTE("minibossArena.txt", [](Route& r) {
+  r.Arrived().Add([](const View& v, Hold& hold) {
+    const AIIntel* boss = Boss(v, "EnemyBossOneV4");
+    if (!boss) return true;
+    const auto* head = GetComponentOf<AIBossOneBall>(v.Find("AIBossOneBall"));
+    float target = -2.2f;
+    if (boss->hitPoints <= 0) {
+      target = -6.0f;  // away from its explosions until it is gone
+    } else if (boss->currentState == "AI_PREPARE") {
+      target = -14.5f;  // in the shadow of the left blocks while the lasers turn
+    } else if (boss->currentState == "AI_ATTACK_SLAM" || (head && (head->holding || head->falling || head->returning))) {
+      target = -6.0f;  // out from under the head
+    }
+    hold.h = Toward(v, target, 0.06f);
+    return false;
+  });
+  r.RunTo(-4.5f).DoubleJumpAt(-3.2f).Land(1).ToExit();
 });
