@@ -66,7 +66,8 @@ std::vector<Case> Cases() {
   for (const std::string& scene : {"Main_Menu.txt", "Level0.txt", "Level1v2.txt", "Level3v2.txt", "Level5.txt", "Level6.txt",
                                    "Level7.txt", "Level19.txt", "Level20.txt", "Level8.txt", "Level9.txt", "Level10.txt", "Level11.txt",
                                    "Level12.txt", "Level13.txt", "Level14.txt", "Level15.txt", "Level16.txt", "slowmo2.txt",
-                                   "Level17.txt"}) {
+                                   "Level17.txt", "miniboss1.txt", "minibosslaserball.txt", "minibossArena.txt",
+                                   "LevelWin.txt"}) {
     cases.push_back({scene, Device::Keys});
   }
   // Three levels also by pad alone.

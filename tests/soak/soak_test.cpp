@@ -1,5 +1,6 @@
-// The soak run: the title and every level that has an input script, played
-// in order by their scripts, three times in one process (each pass a fresh
+// The soak run: the title, every level of the sequence and the end screen
+// back to the title, played in order by their scripts, three times in one
+// process (each pass a fresh
 // start of the program on the same data). After each pass the live objects,
 // their components and behaviours, the voices playing, the textures and the
 // process's open descriptors are counted: the three passes must leave the
@@ -82,7 +83,6 @@ TEST_F(Soak, TheScriptedSequenceThreeTimesInOneProcessLeavesTheSameCounts) {
       return true;
     };
     for (const std::string& scene : playthrough::PlayOrder()) {
-      if (!fs::exists(ScriptPath(scene))) break;  // the rest has no scripts yet
       SCOPED_TRACE("pass " + std::to_string(pass) + ", " + scene);
       InputScript script;
       std::string error;
@@ -99,7 +99,7 @@ TEST_F(Soak, TheScriptedSequenceThreeTimesInOneProcessLeavesTheSameCounts) {
     std::cout << "pass " << pass << " to " << playthrough::SceneAfter(last) << ": " << passes.back() << "\n";
     Stop();
   }
-  EXPECT_GT(frames, 3 * 15000);  // the whole scripted sequence each time
+  EXPECT_GT(frames, 3 * 25000);  // the whole scripted sequence each time
   EXPECT_EQ(passes[1], passes[0]);
   EXPECT_EQ(passes[2], passes[0]);
 }
