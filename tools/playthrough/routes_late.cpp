@@ -1,6 +1,7 @@
 // The routes of the later levels: the lever hall and its side trip, the
 // gatehouse, and the levels after them.
 #include "autopilot.h"
+#include "enemy_moves.h"
 #include "core/game_object.h"
 #include "gameplay/level/hazards/laser_hazard.h"
 #include "gameplay/level/scene_manager.h"
@@ -95,9 +96,11 @@ MW_ROUTE("Level15.txt", [](Route& r) {
 });
 
 // Plank to plank before they give way, under the piston while it rises,
-// over the brute's dip, past the signpost.
+// over the brute's dip (out of it again should the juggernaut's charge knock
+// the player in), past the hunter and the signpost.
 MW_ROUTE("Level17.txt", [](Route& r) {
   r.Arrived().JumpAt(-6.5f).Land(1).JumpAt(-0.3f).Land(1).JumpAt(5.7f).Land(1).JumpAt(11.7f).Land(1);
   r.JumpAt(17.5f).Land(1).RunTo(29.4f).Until(RisingThrough("Piston", 0, -0.4f, 0.6f)).RunTo(36.0f);
-  r.JumpAt(45.4f).Land(1).RunTo(64.0f).Settle().ToExit();
+  r.JumpAt(45.4f).Land(1);
+  playthrough::RunToOutOfDips(r, 64.0f, -4.2f).Settle().ToExit();
 });
