@@ -88,11 +88,13 @@ MW_ROUTE("Level14.txt", [](Route& r) {
 });
 
 // Over the spikes and the brute's dip, over the turret after a shot, under
-// the arch once the beam is gone, past the sentry and under the caster.
+// the arch once the beam is gone, past the sentry and under the caster, over
+// the juggernaut before the exit.
 MW_ROUTE("Level15.txt", [](Route& r) {
   r.Arrived().DoubleJumpAt(0.0f).Land(1).JumpAt(11.4f).Land(1).RunTo(23.0f);
   AfterOne(r, "AITurretProjectileHitBox").JumpAt(26.6f).Land(1).RunTo(37.0f);
-  AfterOne(r, "AiStaticLaserSpawnerHitBox").RunTo(66.0f).Settle().ToExit();
+  AfterOne(r, "AiStaticLaserSpawnerHitBox");
+  playthrough::HopOver(r, "EnemyJuggernaut", 0, 3.0f, false).RunTo(66.0f).Settle().ToExit();
 });
 
 // Plank to plank before they give way, under the piston while it rises,
