@@ -7,11 +7,16 @@
 #include "gameplay/level/scene_manager.h"
 #include "gameplay/player/time_slow.h"
 
+using playthrough::Hold;
 using playthrough::RisingAbove;
 using playthrough::Route;
 using playthrough::View;
 
 namespace {
+
+// Standing on the shaft's top plank (the player stands at about 14.5 on it,
+// 11 on the one below).
+constexpr float kTopPlank = 14.0f;
 
 bool OnSideTrip(const View& v) { return v.manager && v.manager->sideTrip; }
 
@@ -79,11 +84,23 @@ MW_ROUTE("slowmo2.txt", [](Route& r) {
   UnderBlades(r, 2, 59.8f).RunTo(64.0f).Settle().ToExit();
 });
 
-// Over the caster, under the planks, up them a double jump at a time, into the
-// upper hall and over its brute's dip.
+// Over the caster, under the planks, up them a double jump at a time past the
+// boo, into the upper hall and over its brute's dip.
 MW_ROUTE("Level14.txt", [](Route& r) {
   r.Arrived().JumpAt(0.4f).Land(1).RunTo(15.6f).Wait(15);
-  for (int i = 0; i < 5; ++i) r.Jump(0).Until([](const View& v) { return v.vel.y < 2.0f; }).Jump(0).Land(0).Wait(5);
+  // Plank by plank until the top one; a climb the boo's touch spoils is
+  // jumped again from the plank the player stands on.
+  for (int i = 0; i < 7; ++i) {
+    r.Add([](const View& v, Hold& hold) {
+      hold.jump = v.pos.y < kTopPlank;
+      return true;
+    });
+    r.Until([](const View& v) { return v.pos.y >= kTopPlank || v.vel.y < 2.0f; }).Add([](const View& v, Hold& hold) {
+      hold.jump = v.pos.y < kTopPlank;
+      return true;
+    });
+    r.Land(0).Wait(5);
+  }
   r.Jump(1).Until([](const View& v) { return v.vel.y < 2.0f; }, 1).Jump(1).Land(1).JumpAt(30.4f).Land(1).RunTo(39.0f).Settle().ToExit();
 });
 
