@@ -85,14 +85,13 @@ TEST(ShippedNames, EveryFileTheContentNamesExists) {
   EXPECT_GT(checked, 500u);  // the walk saw the content
 }
 
-// (The boss's victory pop-up, "WinPopUp", comes with the boss stages.)
 TEST(ShippedNames, ThePrefabsTheBehavioursMakeExist) {
   for (const char* prefab :
        {"AITurretProjectileHitBox", "AiBasicMeleeHitBox", "AiBossOneBombDropHitBox", "AiBossOneLaserHitBox",
         "AiBossOneSlamHitBox", "AiRangeTerrainHitBox", "AiStaticLaserSpawnerHitBox", "BossExploder", "ChunksSpawn",
         "Crate", "FireHitBox", "HowToPlay", "LaserDamageVFX", "MaxHealthPowerup", "MovingHitBox", "PauseMenu",
         "PauseMenuButtons", "PauseMenuQuit", "PauseMenuSelection", "PauseMenuShadow", "PlayerHitBox",
-        "SlamFrameEffect", "TrapFlame", "Trigger", "VFXENEMYDEATH"}) {
+        "SlamFrameEffect", "TrapFlame", "Trigger", "VFXENEMYDEATH", "WinPopUp"}) {
     EXPECT_TRUE(fs::exists(kRoot / "Resources" / "Prefabs" / (std::string(prefab) + ".PREFAB"))) << prefab;
   }
 }

@@ -6,10 +6,13 @@
 
 namespace {
 
-// The enemies of the guard posts. To come with their kind: two path hunters
-// ("EnemyHunter") on the floor between the island and the pit (nodes 1 to
-// 5), and an "EnemyGoomba" on the last stretch (nodes 6 to 9).
+// The enemies of the guard posts; two path hunters walk the floor between
+// the island and the pit (nodes 1 to 5, waiting by the pit's edge), a goomba
+// the last stretch (nodes 6 to 9).
 const layout::EnemyPlacements kEnemies = {
+    {"EnemyHunter", 37, -3, {}},
+    {"EnemyHunter", 39.5f, -3, {}},
+    {"EnemyGoomba", 60, -3, {}},
     {"EnemyMeleeBasic", 12, -4.8f, {}, 1.4f},
     {"EnemyRanger", 31, 2.6f, {}, 1.2f},
     {"EnemyMeleeBasic", 43, -6.8f, {}, 1.4f},

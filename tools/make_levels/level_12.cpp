@@ -7,9 +7,10 @@
 
 namespace {
 
-// The enemies of the lever hall. To come with their kind: an "EnemyBoo"
-// drifting over the lava at the end (between nodes 4 and 6).
+// The enemies of the lever hall; a boo drifts over the lava at the end
+// (between nodes 4 and 6).
 const layout::EnemyPlacements kEnemies = {
+    {"EnemyBoo", 42, 1, {}},
     {"EnemyTeleporterHunter", 24, -3, {}},
 };
 

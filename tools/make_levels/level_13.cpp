@@ -7,10 +7,11 @@
 
 namespace {
 
-// The enemies of the gatehouse. To come with their kind: an "EnemyHunter"
-// on the floor past the wall (nodes 1 to 4) and an "EnemyJuggernaut" on the
-// last stretch (nodes 5 to 8).
+// The enemies of the gatehouse; a path hunter on the floor past the wall
+// (nodes 1 to 4) and a juggernaut on the last stretch (nodes 5 to 8).
 const layout::EnemyPlacements kEnemies = {
+    {"EnemyHunter", 25, -3, {}},
+    {"EnemyJuggernaut", 64, -3, {}},
     {"EnemyTurret", 36, -3, {{"FrequencyDelay", 2}}},
 };
 

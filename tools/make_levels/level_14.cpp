@@ -5,10 +5,11 @@
 
 namespace {
 
-// The enemies of the shaft. To come with their kind: an "EnemyBoo" drifting
-// in the shaft (nodes 1 to 4) and an "EnemyHunterV2" in the upper hall
-// (nodes 5 to 8).
+// The enemies of the shaft; a boo drifts in the shaft (nodes 1 to 4) and a
+// hunter walks the upper hall (nodes 5 to 8).
 const layout::EnemyPlacements kEnemies = {
+    {"EnemyBoo", 19, 10, {}},
+    {"EnemyHunterV2", 39, 16.5f, {}},
     {"EnemyRanger", 2, -2.9f, {}, 1.2f},
     {"EnemyMeleeBasic", 33, 13.7f, {}, 1.4f},
 };

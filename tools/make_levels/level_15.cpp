@@ -6,10 +6,13 @@
 
 namespace {
 
-// The enemies of the yard. To come with their kind: an "EnemyGoomba" on the
-// stretch after the turret (nodes 1 to 4), an "EnemyJuggernaut" before the
-// exit (nodes 5 to 8) and an "EnemyHunter" on the whole floor's nodes.
+// The enemies of the yard; a goomba on the stretch after the turret (nodes 1
+// to 4), a juggernaut before the exit (nodes 5 to 8) and a path hunter on
+// the whole floor's nodes.
 const layout::EnemyPlacements kEnemies = {
+    {"EnemyGoomba", 36, -3, {}},
+    {"EnemyJuggernaut", 66, -3, {}},
+    {"EnemyHunter", 56, -3, {}},
     {"EnemyMeleeBasic", 14, -4.8f, {}, 1.4f},
     {"EnemyTurret", 28, -3, {{"FrequencyDelay", 2}}},
     {"EnemyTeleporterHunter", 52, -3, {}},

@@ -6,10 +6,11 @@
 
 namespace {
 
-// The enemies of the causeway. To come with their kind: an "EnemyJuggernaut"
-// on the stretch after the piston (nodes 1 to 4) and an "EnemyHunterV2" on
-// the last stretch (nodes 5 to 8).
+// The enemies of the causeway; a juggernaut on the stretch after the piston
+// (nodes 1 to 4) and a hunter on the last stretch (nodes 5 to 8).
 const layout::EnemyPlacements kEnemies = {
+    {"EnemyJuggernaut", 44, -3, {}},
+    {"EnemyHunterV2", 68, -3, {}},
     {"EnemyMeleeBasic", 48, -4.8f, {}, 1.4f},
 };
 

@@ -8,7 +8,11 @@
 
 namespace {
 
-const layout::EnemyPlacements kEnemies = {};  // none yet: the keep's hunters come with their kind (tools/levels.md)
+// The enemies of the keep: a path hunter in the second room, past the dip,
+// on the floor's nodes.
+const layout::EnemyPlacements kEnemies = {
+    {"EnemyHunter", 20, -3, {}},
+};
 
 layout::Frame Level19Frame() {
   layout::Frame f;
@@ -50,4 +54,7 @@ MW_LEVEL("Level19.txt", 0, [](LevelKit& kit) {
   layout::Checkpoint(kit, 17, -3.5f);
   kit.Place("ElementAura", 22, -1);
   layout::PlaceEnemies(kit, kEnemies);
+  layout::PathChain(kit, {{14, -2.5f}, {19, -2.5f}, {24, -2.5f}, {28, -2.5f}}, 1);
 });
+
+MW_LEVEL("Level19.txt", 900, [](LevelKit&) { layout::WriteScenePath("Level19.txt"); });

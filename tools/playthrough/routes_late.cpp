@@ -1,16 +1,22 @@
 // The routes of the later levels: the lever hall and its side trip, the
 // gatehouse, and the levels after them.
 #include "autopilot.h"
+#include "enemy_moves.h"
 #include "core/game_object.h"
 #include "gameplay/level/hazards/laser_hazard.h"
 #include "gameplay/level/scene_manager.h"
 #include "gameplay/player/time_slow.h"
 
+using playthrough::Hold;
 using playthrough::RisingAbove;
 using playthrough::Route;
 using playthrough::View;
 
 namespace {
+
+// Standing on the shaft's top plank (the player stands at about 14.5 on it,
+// 11 on the one below).
+constexpr float kTopPlank = 14.0f;
 
 bool OnSideTrip(const View& v) { return v.manager && v.manager->sideTrip; }
 
@@ -78,26 +84,42 @@ MW_ROUTE("slowmo2.txt", [](Route& r) {
   UnderBlades(r, 2, 59.8f).RunTo(64.0f).Settle().ToExit();
 });
 
-// Over the caster, under the planks, up them a double jump at a time, into the
-// upper hall and over its brute's dip.
+// Over the caster, under the planks, up them a double jump at a time past the
+// boo, into the upper hall and over its brute's dip.
 MW_ROUTE("Level14.txt", [](Route& r) {
   r.Arrived().JumpAt(0.4f).Land(1).RunTo(15.6f).Wait(15);
-  for (int i = 0; i < 5; ++i) r.Jump(0).Until([](const View& v) { return v.vel.y < 2.0f; }).Jump(0).Land(0).Wait(5);
+  // Plank by plank until the top one; a climb the boo's touch spoils is
+  // jumped again from the plank the player stands on.
+  for (int i = 0; i < 7; ++i) {
+    r.Add([](const View& v, Hold& hold) {
+      hold.jump = v.pos.y < kTopPlank;
+      return true;
+    });
+    r.Until([](const View& v) { return v.pos.y >= kTopPlank || v.vel.y < 2.0f; }).Add([](const View& v, Hold& hold) {
+      hold.jump = v.pos.y < kTopPlank;
+      return true;
+    });
+    r.Land(0).Wait(5);
+  }
   r.Jump(1).Until([](const View& v) { return v.vel.y < 2.0f; }, 1).Jump(1).Land(1).JumpAt(30.4f).Land(1).RunTo(39.0f).Settle().ToExit();
 });
 
 // Over the spikes and the brute's dip, over the turret after a shot, under
-// the arch once the beam is gone, past the sentry and under the caster.
+// the arch once the beam is gone, past the sentry and under the caster, over
+// the juggernaut before the exit.
 MW_ROUTE("Level15.txt", [](Route& r) {
   r.Arrived().DoubleJumpAt(0.0f).Land(1).JumpAt(11.4f).Land(1).RunTo(23.0f);
   AfterOne(r, "AITurretProjectileHitBox").JumpAt(26.6f).Land(1).RunTo(37.0f);
-  AfterOne(r, "AiStaticLaserSpawnerHitBox").RunTo(66.0f).Settle().ToExit();
+  AfterOne(r, "AiStaticLaserSpawnerHitBox");
+  playthrough::HopOver(r, "EnemyJuggernaut", 0, 3.0f, false).RunTo(66.0f).Settle().ToExit();
 });
 
 // Plank to plank before they give way, under the piston while it rises,
-// over the brute's dip, past the signpost.
+// over the brute's dip (out of it again should the juggernaut's charge knock
+// the player in), past the hunter and the signpost.
 MW_ROUTE("Level17.txt", [](Route& r) {
   r.Arrived().JumpAt(-6.5f).Land(1).JumpAt(-0.3f).Land(1).JumpAt(5.7f).Land(1).JumpAt(11.7f).Land(1);
   r.JumpAt(17.5f).Land(1).RunTo(29.4f).Until(RisingThrough("Piston", 0, -0.4f, 0.6f)).RunTo(36.0f);
-  r.JumpAt(45.4f).Land(1).RunTo(64.0f).Settle().ToExit();
+  r.JumpAt(45.4f).Land(1);
+  playthrough::RunToOutOfDips(r, 64.0f, -4.2f).Settle().ToExit();
 });

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "autopilot.h"
+#include "enemy_moves.h"
 #include "core/game_object.h"
 #include "core/globals.h"
 #include "gameplay/level/hazards/laser_hazard.h"
@@ -73,10 +74,11 @@ MW_ROUTE("Level7.txt", [](Route& r) {
   r.Until([](const View& v) { return v.skills && !v.skills->isSlamming && v.grounded; }, 1).RunTo(41.0f).Settle().ToExit();
 });
 
-// Up the two ledges, down, through the arch, into the dip and out.
+// Up the two ledges, down, through the arch, into the dip and out, over the
+// hunter as it comes.
 MW_ROUTE("Level19.txt", [](Route& r) {
   r.Arrived().JumpAt(-17.2f).Land(1).JumpAt(-12.2f).Land(1).RunTo(10.0f).Wait(30).JumpAt(12.0f).Land(1);
-  r.Settle().ToExit();
+  playthrough::HopOver(r, "EnemyHunter", 0, 2.5f).Settle().ToExit();
 });
 
 // The time slow for the blades (each passed once it is high) and again for
