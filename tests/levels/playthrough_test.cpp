@@ -27,6 +27,9 @@ struct Case {
   Device device;
 };
 
+// How a case shows in test listings and failures.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.scene << (c.device == Device::Pad ? " by pad" : " by keys"); }
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   std::string name = info.param.scene.substr(0, info.param.scene.size() - 4);
   for (char& c : name) {
