@@ -67,11 +67,19 @@ void FrameBuffer::Draw() {
   glClear(GL_COLOR_BUFFER_BIT);
   if (shader) {
     shader->Use();
-    shader->SetVec2("playerPos", playerPos.x, playerPos.y);
-    shader->SetInt("effect", effect);
-    shader->SetFloat("intensity", intensity);
-    shader->SetFloat("size", size);
-    if (effect == 5) shader->SetFloat("scale", scale);
+    if (uniforms_.program != shader->program) {
+      uniforms_.program = shader->program;
+      uniforms_.playerPos = shader->Location("playerPos");
+      uniforms_.effect = shader->Location("effect");
+      uniforms_.intensity = shader->Location("intensity");
+      uniforms_.size = shader->Location("size");
+      uniforms_.scale = shader->Location("scale");
+    }
+    glUniform2f(uniforms_.playerPos, playerPos.x, playerPos.y);
+    glUniform1i(uniforms_.effect, effect);
+    glUniform1f(uniforms_.intensity, intensity);
+    glUniform1f(uniforms_.size, size);
+    if (effect == 5) glUniform1f(uniforms_.scale, scale);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray);

@@ -44,4 +44,13 @@ class FrameBuffer {
   std::unique_ptr<Shader> shader;
   int effect = 0;
   float background[3] = {0.0f, 0.0f, 0.0f};  // the editor's sky colour
+
+ private:
+  // The effect uniforms' locations in `shader`'s program, found once per
+  // program rather than by name every frame.
+  struct Uniforms {
+    unsigned int program = 0;
+    int playerPos = -1, effect = -1, intensity = -1, size = -1, scale = -1;
+  };
+  Uniforms uniforms_;
 };
