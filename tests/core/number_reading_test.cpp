@@ -11,8 +11,12 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/format.h"
+#include "core/log_window.h"
+#include "core/read_context.h"
+#include "core/tokeniser.h"
 
 namespace {
 
@@ -108,6 +112,70 @@ TEST(FormatDouble, ShortRoadWritesWhatPrintfWrites) {
       ASSERT_EQ(std::string(into, FormatFloatInto(into, level)), FormatFloat(level));
     }
     expectSame(plain * 1.0e-3, 1 + static_cast<int>(rng() % 9));
+  }
+}
+
+
+// ParseNumberItems reads the writers' own list form in one pass; every line
+// must give what the tokeniser's items, read one by one, give: the same
+// success, the same floats bit for bit, and the same report.
+bool ItemsDescribed(const std::string& line, float* out, size_t count, const char* key) {
+  const std::vector<std::string> items = ParseNumbers(line);
+  std::vector<float> values(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (i >= items.size()) {
+      ReportMalformed(std::string("\"") + key + "\" expects at least " + std::to_string(i + 1) + " numbers, found " +
+                      std::to_string(items.size()));
+      return false;
+    }
+    if (!ParseFloatField(items[i], values[i], key)) return false;
+  }
+  for (size_t i = 0; i < count; ++i) out[i] = values[i];
+  return true;
+}
+
+void ExpectSameItems(const std::string& line, size_t count) {
+  float ours[4] = {-7, -7, -7, -7}, described[4] = {-7, -7, -7, -7};
+  LogWindow::Instance().Clear();
+  const bool a = ParseNumberItems(line, ours, count, "m_Key");
+  const std::string ourReport = LogWindow::Instance().Text();
+  LogWindow::Instance().Clear();
+  const bool b = ItemsDescribed(line, described, count, "m_Key");
+  ASSERT_EQ(a, b) << line;
+  ASSERT_EQ(ourReport, LogWindow::Instance().Text()) << line;
+  ASSERT_EQ(std::memcmp(ours, described, sizeof ours), 0) << line;
+}
+
+TEST(ParseNumberItems, WrittenListsReadAsTheTokenisersItems) {
+  for (const char* line :
+       {"m_LocalPosition: {x: 1.5, y: -2}", "m_LocalPosition: {x: 1.5,  y: -2}", "m_LocalPosition: {x: 1.5, y: -2",
+        "m_LocalPosition: {x: 1.5, y: -2} ", "m_LocalPosition: {x: 1.5, y: -2}\r", "m_LocalPosition: {x: 1e5, y: 2}",
+        "m_LocalPosition: {x: nan, y: 2}", "m_LocalPosition: {x: 1, y: 2, z: 3}", "m_LocalPosition: {x: 3}",
+        "m_LocalPosition: {x1: 2, y: 3}", "m_LocalPosition: {x: 1., y: .5}", "m_LocalPosition: {x: -, y: 2}",
+        "m_LocalPosition: {x: +1, y: 2}", "m_LocalPosition: {x:1, y: 2}", "m_LocalPosition: {x: 1,y: 2}",
+        "m_LocalPosition: {x: -0, y: 007}", "m_LocalPosition: {x: 1.2.3, y: 2}", "m_LocalPosition: 4",
+        "m_LocalPosition: {x: 99999999999999999999999999999999999999999, y: 1}",
+        "m_LocalPosition: {x: 0.000000000000000000000000000000000000000000001, y: 1}", "a{b: 1, c: 2}",
+        "{x: 1, y: 2}{x: 3, y: 4}", "m_{x: 1, y: 2}", "m_Color: {r: 1, g: 0.5, b: 0.25, a: 1}",
+        "m_Color: {r: 1, g: 0.5, b: 0.25}", "m_Color: {r: 1, g: x, b: 0, a: 1}", "m_Size: {x: , y: 2}", ""}) {
+    for (size_t count : {2u, 4u}) ExpectSameItems(line, count);
+  }
+  // Seeded lines of the writers' shape with one character changed here and there.
+  std::mt19937 rng(115u);
+  const std::string alphabet = "0123456789.-+e, {}:xyn\t";
+  for (int i = 0; i < 4000; ++i) {
+    std::string line = "m_Size: {x: " + FormatFloat(static_cast<float>(static_cast<int>(rng() % 20001) - 10000) / 64) +
+                       ", y: " + FormatFloat(static_cast<float>(rng() % 1000) / 7) + "}";
+    for (int k = static_cast<int>(rng() % 3); k > 0; --k) {
+      const size_t at = rng() % (line.size() + 1);
+      const char c = alphabet[rng() % alphabet.size()];
+      switch (rng() % 3) {
+        case 0: line.insert(at, 1, c); break;
+        case 1: if (at < line.size()) line[at] = c; break;
+        default: if (at < line.size()) line.erase(at, 1); break;
+      }
+    }
+    ExpectSameItems(line, 2);
   }
 }
 

@@ -338,9 +338,15 @@ std::string Mutate(const std::string& text, std::mt19937& rng) {
       "---", "&&&", "MonoBehaviour:", "Unknown:", "", "   ", "\t", "Transform:", "SpriteRenderer:", "BoxCollider2D:",
       "CircleCollider2D:", "Rigidbody2D:", "Animator:", "GameObject: Nope", "GameObject: Floor", "Nobody| Nothing:",
       "NoBar:", "m_IsActive: 0", "m_LocalPosition: {x: 3}", "m_Color: {r: 1, g: x}", "m_Sprite: {fileID: 0}",
-      "m_Size: 4", "animTime: 0.5", "frames: 6", "m_Mass: -2", "m_BodyType: 0", "AudioClip:", "x: {y: 1e50}"};
+      "m_Size: 4", "animTime: 0.5", "frames: 6", "m_Mass: -2", "m_BodyType: 0", "AudioClip:", "x: {y: 1e50}",
+      // Near the writers' own list form, which is read in one direct pass.
+      "m_LocalPosition: {x: 1.5,  y: -2}", "m_LocalPosition: {x: 1.5, y: -2", "m_LocalScale: {x: 1e5, y: 2}",
+      "m_LocalScale: {x: nan, y: 2}", "m_LocalPosition: {x: 1, y: 2, z: 3}", "m_Size: {x1: 2, y: 3}",
+      "m_Offset: {x: 1, y: 2} ", "m_Color: {r: 1, g: 1, b: 1}", "m_Color: {r: 1, g: .5, b: 1., a: +1}"};
   static const char* const kValues[] = {"abc", "1e50", "-", "", "nan", "0x10", "  7", "7 ", "{x: 1, y: }",
-                                        "99999999999999999999", "-0", "+5", "{fileID: 12}", "\t3"};
+                                        "99999999999999999999", "-0", "+5", "{fileID: 12}", "\t3",
+                                        "{x: 1.5,  y: -2}", "{x: 1.5, y: -2", "{x: 1e5, y: 2}", "{x: nan, y: 2}",
+                                        "{x: 1, y: 2, z: 3}", "{x: 99999999999999999999999999999999999999999, y: 1}"};
   std::uniform_int_distribution<int> edits(1, 12);
   for (int k = edits(rng); k > 0 && !lines.empty(); --k) {
     const size_t at = rng() % lines.size();
