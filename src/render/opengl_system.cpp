@@ -332,14 +332,34 @@ void OpenglSystem::StepSprite(GameObject& object, bool worldPass) {
   r.StepAnimation(s, GameTime.dt);
 }
 
+OpenglSystem::ListStamp OpenglSystem::StampOf(const std::vector<GameObject*>& live) {
+  ListStamp stamp;
+  stamp.liveData = live.data();
+  stamp.liveSize = live.size();
+  stamp.layers = LayerVisibility.size();
+  stamp.cameraX = CameraState.x;
+  stamp.cameraY = CameraState.y;
+  stamp.viewWidth = CameraState.viewWidth;
+  stamp.width = WindowConfig.clientWidth;
+  stamp.height = WindowConfig.clientHeight;
+  return stamp;
+}
+
 void OpenglSystem::DrawWorld() {
   if (!shaderPathOn || !FactoryInstance) return;
   const std::vector<GameObject*> list = BuildDrawList(FactoryInstance->liveObjects);
   const bool batch = Batching();
+  // Only the batched frame hands its list on; the reference frame builds
+  // the screen pass's list again, as described.
+  screenListValid_ = batch;
+  screenList_.clear();
+  if (batch) screenStamp_ = StampOf(FactoryInstance->liveObjects);
   for (GameObject* object : list) {
+    const bool screenSpace = object->transform && object->transform->isUIObj;
+    if (batch && (screenSpace || Is(object->m_Name, "Textbox"))) screenList_.push_back(object);
     if (object->m_IsActive) {
       StepSprite(*object, true);
-      if (object->transform && object->transform->isUIObj) continue;  // the screen pass draws it
+      if (screenSpace) continue;  // the screen pass draws it
       if (batch) {
         QueueSprite(*object, true);
       } else {
@@ -360,8 +380,11 @@ void OpenglSystem::DrawWorld() {
 
 void OpenglSystem::DrawScreenSpace() {
   if (!shaderPathOn || !FactoryInstance) return;
-  const std::vector<GameObject*> list = BuildDrawList(FactoryInstance->liveObjects);
   const bool batch = Batching();
+  const bool handedOn = batch && screenListValid_ && screenStamp_ == StampOf(FactoryInstance->liveObjects);
+  screenListValid_ = false;  // one frame's list serves that frame only
+  const std::vector<GameObject*> list = handedOn ? screenList_ : BuildDrawList(FactoryInstance->liveObjects);
+  ++(handedOn ? screenListsHandedOn : screenListsBuilt);
   for (GameObject* object : list) {
     if (object->transform && object->transform->isUIObj && object->spriteRenderer) {
       StepSprite(*object, false);

@@ -151,6 +151,9 @@ class OpenglSystem : public System {
   SpriteBatch spriteBatch;
   unsigned int vertexArray = 0, vertexBuffer = 0, elementBuffer = 0;
   RenderHooks hooks;
+  // Screen passes that walked the world pass's list, and that built their own
+  // (tests read them).
+  int screenListsHandedOn = 0, screenListsBuilt = 0;
 
  private:
   void DrawSprite(const GameObject& object, bool world);
@@ -172,6 +175,26 @@ class OpenglSystem : public System {
   std::vector<float> circleVertices_;
   std::vector<Vec2> debugLines_;
   std::vector<GameObject*> drawList_;
+  // The batched frame's screen pass walks what the world pass listed for it
+  // (screen-space objects and any "Textbox", in draw order) instead of
+  // building the draw list again. Between the passes only the particle and
+  // text hooks run, and they change no object, layer or camera; the stamp
+  // of what the list was built from is checked still, and on any difference
+  // the screen pass builds its own list.
+  struct ListStamp {
+    const void* liveData = nullptr;
+    size_t liveSize = 0, layers = 0;
+    float cameraX = 0, cameraY = 0, viewWidth = 0;
+    int width = 0, height = 0;
+    bool operator==(const ListStamp& o) const {
+      return liveData == o.liveData && liveSize == o.liveSize && layers == o.layers && cameraX == o.cameraX &&
+             cameraY == o.cameraY && viewWidth == o.viewWidth && width == o.width && height == o.height;
+    }
+  };
+  static ListStamp StampOf(const std::vector<GameObject*>& live);
+  std::vector<GameObject*> screenList_;
+  ListStamp screenStamp_;
+  bool screenListValid_ = false;
   // The draw list's scratch, kept between passes so a frame allocates nothing.
   struct LayeredObject {
     int layer;

@@ -26,9 +26,9 @@ bool SpriteBatch::Init() {
   glBindVertexArray(vertexArray_);
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[] = {2, 2, 4, 2, 2, 2};
+  const int sizes[] = {2, 4, 2, 2, 2};
   size_t offset = 0;
-  for (GLuint i = 0; i < 6; ++i) {
+  for (GLuint i = 0; i < 5; ++i) {
     glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
     glEnableVertexAttribArray(i);
     offset += static_cast<size_t>(sizes[i]);
@@ -37,6 +37,7 @@ bool SpriteBatch::Init() {
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   indexSprites_ = 0;
+  vertexBytes_ = 0;
   EnsureIndices(1024);
   ready_ = true;
   return true;
@@ -49,6 +50,7 @@ void SpriteBatch::Release() {
   if (elementBuffer_) glDeleteBuffers(1, &elementBuffer_);
   program_ = vertexArray_ = vertexBuffer_ = elementBuffer_ = 0;
   indexSprites_ = 0;
+  vertexBytes_ = 0;
   vertices_.clear();
   runs_.clear();
   ready_ = false;
@@ -99,20 +101,18 @@ void SpriteBatch::Add(unsigned texture, const float* quad, const SpritePlacement
   float* out = vertices_.data() + base;
   for (int v = 0; v < 4; ++v, out += kFloatsPerVertex) {
     const float* in = quad + v * 9;  // x y z, r g b a, u v
-    out[0] = in[0];
-    out[1] = in[1];
-    out[2] = in[7];
-    out[3] = in[8];
-    out[4] = colour[0];
-    out[5] = colour[1];
-    out[6] = colour[2];
-    out[7] = colour[3];
-    out[8] = p.scaleX;
-    out[9] = p.scaleY;
-    out[10] = p.cosine;
-    out[11] = p.sine;
-    out[12] = p.translateX;
-    out[13] = p.translateY;
+    out[0] = in[7];
+    out[1] = in[8];
+    out[2] = colour[0];
+    out[3] = colour[1];
+    out[4] = colour[2];
+    out[5] = colour[3];
+    out[6] = p.scaleX;
+    out[7] = p.scaleY;
+    out[8] = p.cosine;
+    out[9] = p.sine;
+    out[10] = p.translateX;
+    out[11] = p.translateY;
   }
 }
 
@@ -123,8 +123,16 @@ void SpriteBatch::Flush() {
     EnsureIndices(sprites);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    // The storage is made again only when it grows; the draws that read it
+    // last frame are done with it.
+    const size_t bytes = vertices_.size() * sizeof(float);
+    if (bytes > vertexBytes_) {
+      size_t capacity = vertexBytes_ ? vertexBytes_ : 4096;
+      while (capacity < bytes) capacity *= 2;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+      vertexBytes_ = capacity;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     glActiveTexture(GL_TEXTURE0);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glUseProgram(program_);

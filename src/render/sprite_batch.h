@@ -2,7 +2,8 @@
 //
 // Each queued sprite becomes four vertices that carry everything the
 // one-sprite draw sends as uniforms (scale, rotation, translation, colour)
-// beside the unit quad's corner and the frame's texture coordinates; the
+// beside the frame's texture coordinates (the corner, always the unit
+// quad's, the shader takes from the vertex's number in its sprite); the
 // batch shader ("shaders/SpriteBatch.vs", "shaders/SpriteBatch.fs") places
 // them with the same arithmetic as the main shader, so a batch lands on the
 // pixels the one-sprite draws would. Consecutive sprites of one texture go
@@ -28,7 +29,9 @@ struct SpritePlacement {
 
 class SpriteBatch {
  public:
-  static constexpr int kFloatsPerVertex = 14;  // corner 2, uv 2, colour 4, scale 2, rotate 2, translate 2
+  // uv 2, colour 4, scale 2, rotate 2, translate 2; the corner is the unit
+  // quad's, picked by the vertex's number in its sprite.
+  static constexpr int kFloatsPerVertex = 12;
 
   SpriteBatch() = default;
   SpriteBatch(const SpriteBatch&) = delete;
@@ -43,8 +46,9 @@ class SpriteBatch {
   // The camera of the sprites queued from now on: the world camera's
   // "camScale" and "camTranslate" values, or identity for screen space.
   void SetCamera(float scale, float translateX, float translateY);
-  // One sprite: corners and texture coordinates from the unit quad (9
-  // floats a vertex, as OpenglSystem keeps it), its texture and colour.
+  // One sprite: texture coordinates from the unit quad (9 floats a vertex,
+  // as OpenglSystem keeps it; its corners never change), its texture and
+  // colour.
   void Add(unsigned texture, const float* quad, const SpritePlacement& place, const float colour[4]);
   // Draws what is queued and empties the queue; leaves no program, vertex
   // array or texture bound, as a one-sprite draw does.
@@ -66,6 +70,7 @@ class SpriteBatch {
   int camScaleAt_ = -1, camTranslateAt_ = -1;
   float camScale_ = 1.0f, camTranslateX_ = 0.0f, camTranslateY_ = 0.0f;
   size_t indexSprites_ = 0;  // sprites the element buffer holds indices for
+  size_t vertexBytes_ = 0;   // storage of the vertex buffer, reused while it suffices
   std::vector<float> vertices_;
   std::vector<Run> runs_;
   std::vector<uint32_t> indices_;

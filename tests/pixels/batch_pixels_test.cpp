@@ -191,4 +191,46 @@ TEST_F(BatchedFrame, RandomScenesLookTheSame) {
   OpenglSystemInstance->frameBuffer->effect = 0;
 }
 
+// The batched screen pass walks the world pass's list when nothing it was
+// built from changed in between; a hook that adds an object between the
+// two passes makes it build its own, so the new screen-space sprite draws.
+TEST_F(BatchedFrame, ScreenPassListFollowsChangesBetweenThePasses) {
+  FactoryInstance->DestroyAllObjects();
+  CameraState.x = CameraState.y = 0.0f;
+  CameraState.viewWidth = 30.0f;
+  const unsigned blue = SolidTexture(0x0000FFFF), red = SolidTexture(0xFF0000FF);
+  GameObject* host = AddSprite("host", 0, Vec2(-10, 0), Vec2(1, 1), blue);
+  GameObject* ui = AddSprite("hud", 1, Vec2(-0.5f, 0), Vec2(0.2f, 0.2f), blue);
+  ui->transform->isUIObj = true;
+  ParticleSystem effect;  // only marks the host for the particle hook
+  host->particleSystem = &effect;
+
+  GAME_ENGINE::OpenglSystem& gl = *OpenglSystemInstance;
+  const GAME_ENGINE::RenderHooks saved = gl.hooks;
+  GameObject* late = nullptr;
+  bool addLate = false;
+  gl.hooks.particles = [&](GameObject&) {
+    if (!addLate || late) return;
+    late = AddSprite("late", 0, Vec2(0.5f, 0), Vec2(0.2f, 0.2f), red);
+    late->transform->isUIObj = true;
+  };
+  struct Case {
+    bool addLate;
+    int handedOn, built;
+  };
+  for (const Case& c : {Case{false, 1, 0}, Case{true, 0, 1}}) {
+    addLate = c.addLate;
+    gl.screenListsHandedOn = gl.screenListsBuilt = 0;
+    Draw();
+    EXPECT_EQ(gl.screenListsHandedOn, c.handedOn) << "adding: " << c.addLate;
+    EXPECT_EQ(gl.screenListsBuilt, c.built) << "adding: " << c.addLate;
+    EXPECT_EQ(Pixel(kWidth / 2 - kWidth / 4, kHeight / 2), (std::array<int, 4>{0, 0, 255, 255}));
+    const std::array<int, 4> right = Pixel(kWidth / 2 + kWidth / 4, kHeight / 2);
+    EXPECT_EQ(right[0], c.addLate ? 255 : 0) << "the sprite added between the passes";
+  }
+  ASSERT_NE(late, nullptr);
+  gl.hooks = saved;
+  host->particleSystem = nullptr;
+}
+
 }  // namespace
