@@ -20,18 +20,8 @@ MW_LEVEL("EnemyArena.txt", 0, [](LevelKit& kit) {
   kit.Place("CheckPoint", -27, -2.5f);
   kit.Place("Player", -28, -3);
 
-  for (const float x : {-22.0f, -20.0f}) {
-    kit.Place("EnemyRepeatableSpike", x, -3.1f)
-        .Scale(0.8f, 0.8f)
-        .Param("EnemyRepeatableSpike", "VectorDirX", 0)
-        .Param("EnemyRepeatableSpike", "VectorDirY", 1)
-        .Param("EnemyRepeatableSpike", "frontSpeed", 2)
-        .Param("EnemyRepeatableSpike", "backSpeed", 2)
-        .Param("EnemyRepeatableSpike", "StartMoveMaxTimer", 1)
-        .Param("EnemyRepeatableSpike", "WhileMoveMaxTimer", 0.5f)
-        .Param("EnemyRepeatableSpike", "EndMoveMaxTimer", 0.5f)
-        .Param("EnemyRepeatableSpike", "OffSetTimer", x < -21.0f ? 0.0f : 0.75f);
-  }
+  layout::FloorSpike(kit, -22, 0);
+  layout::FloorSpike(kit, -20, 0.75f);
 
   kit.Place("Floor", -14, 3).Scale(4, 1);  // the ceiling block, bottom at y = 2.5
   kit.Place("EnemyAIStaticLaserSpawner", -14, 1.9f)

@@ -24,20 +24,6 @@ layout::Frame Level12Frame() {
   return f;
 }
 
-// A spike punching up out of the floor, `offset` seconds after its fellows.
-void Spike(LevelKit& kit, float x, float offset) {
-  kit.Place("EnemyRepeatableSpike", x, -3.1f)
-      .Scale(0.8f, 0.8f)
-      .Param("EnemyRepeatableSpike", "VectorDirX", 0)
-      .Param("EnemyRepeatableSpike", "VectorDirY", 1)
-      .Param("EnemyRepeatableSpike", "frontSpeed", 2)
-      .Param("EnemyRepeatableSpike", "backSpeed", 2)
-      .Param("EnemyRepeatableSpike", "StartMoveMaxTimer", 1)
-      .Param("EnemyRepeatableSpike", "WhileMoveMaxTimer", 0.5f)
-      .Param("EnemyRepeatableSpike", "EndMoveMaxTimer", 0.5f)
-      .Param("EnemyRepeatableSpike", "OffSetTimer", offset);
-}
-
 }  // namespace
 
 MW_LEVEL("Level12.txt", 0, [](LevelKit& kit) {
@@ -45,8 +31,8 @@ MW_LEVEL("Level12.txt", 0, [](LevelKit& kit) {
   layout::Base(kit, "Level12.txt", f);
   layout::Ground(kit, f, -24, 40, -3.5f);
   // The spike row, in a shallow trough.
-  Spike(kit, 2, 0);
-  Spike(kit, 3, 0.75f);
+  layout::FloorSpike(kit, 2, 0);
+  layout::FloorSpike(kit, 3, 0.75f);
   layout::Checkpoint(kit, 10, -3.5f);
   // The sentry's hall under a low vault.
   layout::Block(kit, 16, 30, 3, 14, f.terrainTint);

@@ -29,27 +29,14 @@ layout::Frame Level15Frame() {
   return f;
 }
 
-void Spike(LevelKit& kit, float x, float offset) {
-  kit.Place("EnemyRepeatableSpike", x, -3.1f)
-      .Scale(0.8f, 0.8f)
-      .Param("EnemyRepeatableSpike", "VectorDirX", 0)
-      .Param("EnemyRepeatableSpike", "VectorDirY", 1)
-      .Param("EnemyRepeatableSpike", "frontSpeed", 2)
-      .Param("EnemyRepeatableSpike", "backSpeed", 2)
-      .Param("EnemyRepeatableSpike", "StartMoveMaxTimer", 1)
-      .Param("EnemyRepeatableSpike", "WhileMoveMaxTimer", 0.5f)
-      .Param("EnemyRepeatableSpike", "EndMoveMaxTimer", 0.5f)
-      .Param("EnemyRepeatableSpike", "OffSetTimer", offset);
-}
-
 }  // namespace
 
 MW_LEVEL("Level15.txt", 0, [](LevelKit& kit) {
   const layout::Frame f = Level15Frame();
   layout::Base(kit, "Level15.txt", f);
   layout::Ground(kit, f, -24, 12, -3.5f);
-  Spike(kit, 2, 0);
-  Spike(kit, 3, 0.75f);
+  layout::FloorSpike(kit, 2, 0);
+  layout::FloorSpike(kit, 3, 0.75f);
   layout::Checkpoint(kit, 8, -3.5f);
   layout::Ground(kit, f, 12, 16, -5.5f);  // the brute's dip
   layout::Ground(kit, f, 16, 72, -3.5f);

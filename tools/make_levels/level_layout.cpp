@@ -118,6 +118,19 @@ void PlaceEnemies(LevelKit& kit, const EnemyPlacements& enemies) {
   }
 }
 
+void FloorSpike(LevelKit& kit, float x, float offset) {
+  kit.Place("EnemyRepeatableSpike", x, -3.1f)
+      .Scale(0.8f, 0.8f)
+      .Param("EnemyRepeatableSpike", "VectorDirX", 0)
+      .Param("EnemyRepeatableSpike", "VectorDirY", 1)
+      .Param("EnemyRepeatableSpike", "frontSpeed", 2)
+      .Param("EnemyRepeatableSpike", "backSpeed", 2)
+      .Param("EnemyRepeatableSpike", "StartMoveMaxTimer", 1)
+      .Param("EnemyRepeatableSpike", "WhileMoveMaxTimer", 0.5f)
+      .Param("EnemyRepeatableSpike", "EndMoveMaxTimer", 0.5f)
+      .Param("EnemyRepeatableSpike", "OffSetTimer", offset);
+}
+
 void PathNode(LevelKit& kit, float x, float y, int id, const std::vector<int>& links) {
   Placed node = kit.Place("AStarNode", x, y);
   node.Param("AStarNode", "ID", static_cast<float>(id));

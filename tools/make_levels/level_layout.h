@@ -71,6 +71,10 @@ struct Enemy {
 using EnemyPlacements = std::vector<Enemy>;
 void PlaceEnemies(LevelKit& kit, const EnemyPlacements& enemies);
 
+// A spike punching up out of the floor (top at y = -3.5) at `x`, `offset`
+// seconds after its fellows.
+void FloorSpike(LevelKit& kit, float x, float offset);
+
 // Path nodes in a chain, numbered from `firstId`, each linked to the one
 // before; the scene's path file is written from them (WriteScenePath).
 void PathNode(LevelKit& kit, float x, float y, int id, const std::vector<int>& links);
