@@ -18,9 +18,12 @@
 #include "gameplay/player/player_controller.h"
 #include "gameplay/player/player_health.h"
 #include "physics/rigid_body.h"
+#include "support/attach_behaviour.h"
 #include "support/game_fixture.h"
 
 namespace ai_test {
+
+using testing_support::AttachBehaviour;
 
 class EnemyGame : public testing_support::GameFixture {
  protected:
@@ -42,24 +45,16 @@ class EnemyGame : public testing_support::GameFixture {
     Add(o, "BoxCollider2D", {"m_Size: {x: 1, y: 1}", std::string("m_IsTrigger: ") + (trigger ? "1" : "0")});
     return o;
   }
-  template <typename B>
-  B* Attach(GameObject* o) {
-    auto* b = new B();
-    b->owner = o;
-    b->id = B::kClassName;
-    o->behaviours[b->id] = b;
-    return b;
-  }
   // The player: a box tagged "PLAYER" with its controller (no body, so it
   // stays where it is put), its health on a HUD object of its own.
   GameObject* Player(Vec2 at) {
     GameObject* p = Bare("Player", "PLAYER", at);
     Add(p, "BoxCollider2D", {"m_Size: {x: 1, y: 1}", "m_IsTrigger: 0"});
-    controller = Attach<PlayerController>(p);
+    controller = AttachBehaviour<PlayerController>(p);
     GameObject* hud = FactoryInstance->CreateEmptyObject();
     hud->m_Name = "PlayerHealth";
     hud->m_IsActive = 1;
-    health = Attach<PlayerHealth>(hud);
+    health = AttachBehaviour<PlayerHealth>(hud);
     controller->healthHud = ObjectHandle(hud);
     controller->started = true;  // its HUD is this one, not one of its own making
     hero = p;

@@ -100,7 +100,7 @@ TEST_F(EnemyGame, NodeMarkersRebuildTheShippedPathFiles) {
   ClearEditorPathGraph();
   auto node = [&](Vec2 at, float id, float link) {
     GameObject* o = Bare("AStarNode", "AStarNode", at);
-    auto* marker = Attach<AStarNode>(o);
+    auto* marker = AttachBehaviour<AStarNode>(o);
     marker->SetParameter("ID", id);
     marker->SetParameter("NID1", link);
   };
@@ -269,7 +269,7 @@ TEST_P(EnemyAtScale, TheNodeWalkerWaitsItsDelayThenPlansAndReplansAsThePlayerCom
   ReadText(kLine);
   Player(Vec2(20, 1));
   GameObject* walker = Bare("Seeker", "Untagged", Vec2(0, 0.5f));
-  auto* mover = Attach<ClosestNodePlayer>(walker);
+  auto* mover = AttachBehaviour<ClosestNodePlayer>(walker);
   mover->SetParameter("Start_Delay", 2);
   const int planned = FrameWhen(Scaled(200, 1300), [&] { return !mover->path.empty(); });
   EXPECT_EQ(planned, Scaled(122, 1202));
@@ -296,7 +296,7 @@ TEST_F(EnemyGame, TheNodeWalkerGoesAroundTerrainToThePlayer) {
   Terrain(Vec2(7, -2.5f), Vec2(1, 2));  // the pillar, top at y = -1.5
   Player(Vec2(12, -3));
   GameObject* walker = Bare("Seeker", "Untagged", Vec2(2, -2.5f));
-  Attach<ClosestNodePlayer>(walker);
+  AttachBehaviour<ClosestNodePlayer>(walker);
   float highest = -10.0f;
   for (int n = 0; n < 420; ++n) {
     RunFrames(1);
@@ -327,7 +327,7 @@ namespace {
 // Nodes show only to the editor, and only while its windows are shown.
 TEST_F(EnemyGame, PathNodesShowOnlyInTheEditorWithItsWindows) {
   GameObject* o = Bare("AStarNode", "AStarNode", Vec2(0, 0));
-  Attach<AStarNode>(o);
+  AttachBehaviour<AStarNode>(o);
   ASSERT_NE(o->spriteRenderer, nullptr);
   const struct {
     unsigned char editor;

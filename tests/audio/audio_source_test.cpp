@@ -14,9 +14,11 @@
 #include "core/globals.h"
 #include "core/timer.h"
 #include "core/transform.h"
+#include "support/attach_behaviour.h"
 #include "support/game_fixture.h"
 
 using namespace audio_test;
+using testing_support::AttachBehaviour;
 
 namespace {
 
@@ -148,13 +150,6 @@ class AudioGame : public testing_support::GameFixture {
     source->CacheInto(*object);
     return object;
   }
-  template <typename B>
-  B* AddBehaviour(GameObject* object) {
-    auto* b = new B();
-    b->owner = object;
-    object->behaviours[B::kClassName] = b;
-    return b;
-  }
   std::vector<float> Frame() {
     RunFrames(1);
     return PullFrames(Platform(), kFrameSamples);
@@ -218,7 +213,7 @@ TEST_F(AudioGame, SFXManagerPlaysItsClipsASecondApartThenFallsSilent) {
   const double tones[] = {300.0, 500.0, 700.0};
   for (double hz : tones) WriteTone(sounds + "s" + std::to_string(int(hz)) + ".wav", hz, 1.5);
   GameObject* object = MakeObject({{"s300.wav", 0}, {"s500.wav", 0}, {"s700.wav", 0}});
-  auto* manager = AddBehaviour<SFXManager>(object);
+  auto* manager = AttachBehaviour<SFXManager>(object);
   manager->SetParameter("Max_Index", 2.0f);
   manager->SetParameter("HasMoreThanOne", 1.0f);
   std::vector<double> heard;  // per frame: the pitch heard, 0 for silence
@@ -249,7 +244,7 @@ TEST_F(AudioGame, SFXManagerPlaysItsClipsASecondApartThenFallsSilent) {
 TEST_F(AudioGame, SFXManagerTimerStopsWhileTheGameIsPaused) {
   WriteTone(sounds + "s300.wav", 300.0, 0.2);
   GameObject* object = MakeObject({{"s300.wav", 0}});
-  auto* manager = AddBehaviour<SFXManager>(object);
+  auto* manager = AttachBehaviour<SFXManager>(object);
   RunFrames(30);
   const float elapsed = manager->Param("TimeElapsedPlay");
   ASSERT_GT(elapsed, 0.4f);
@@ -285,7 +280,7 @@ int OpenDescriptors() {
 // must stay bounded all the way.
 TEST_F(AudioGame, AnHourWithoutADeviceHoldsBoundedCommandsVoicesAndFiles) {
   GameObject* object = MakeObject({{"jump.wav", 0}});
-  auto* manager = AddBehaviour<SFXManager>(object);
+  auto* manager = AttachBehaviour<SFXManager>(object);
   manager->SetParameter("TimeTillPlay", 0.0f);  // plays on every update
   SoundSystem& sound = *SoundSystemInstance;
   sound.LoadBGM("bgm_normal.ogg");
@@ -333,7 +328,7 @@ TEST_F(AudioGame, SurroundSoundSetsTheSharedClipsFromTheLastToUpdate) {
   player->m_IsActive = 1;
   GameObject* nearObject = MakeObject({{"hum.wav", 0}});
   nearObject->transform->position = player->transform->position + Vec2(3.0f, 0.0f);
-  AddBehaviour<SurroundSound>(nearObject);
+  AttachBehaviour<SurroundSound>(nearObject);
   GameObject* farObject = FactoryInstance->InstantiateCopy(*nearObject);
   farObject->transform->position = player->transform->position + Vec2(0.0f, 8.0f);
   ASSERT_EQ(farObject->audioSource->clips[0], nearObject->audioSource->clips[0]);
@@ -346,7 +341,7 @@ TEST_F(AudioGame, SurroundSoundSetsTheSharedClipsFromTheLastToUpdate) {
   EXPECT_FLOAT_EQ(v, 1.0f);  // its own voice took its own distance
   // An object without an AudioSource makes the lookup throw.
   GameObject* bare = FactoryInstance->CreateEmptyObject();
-  SurroundSound* lonely = AddBehaviour<SurroundSound>(bare);
+  SurroundSound* lonely = AttachBehaviour<SurroundSound>(bare);
   EXPECT_THROW(lonely->Start(), ErrorLog);
 }
 

@@ -13,9 +13,12 @@
 #include "gameplay/player/player_health.h"
 #include "gameplay/player/skill_controller_v2.h"
 #include "render/sprite_renderer.h"
+#include "support/attach_behaviour.h"
 #include "support/game_fixture.h"
 
 namespace hazard_test {
+
+using testing_support::AttachBehaviour;
 
 class HazardGame : public testing_support::GameFixture {
  protected:
@@ -35,23 +38,15 @@ class HazardGame : public testing_support::GameFixture {
     o->SyncBounds();
     return o;
   }
-  template <typename B>
-  B* Add(GameObject* o) {
-    auto* b = new B();
-    b->owner = o;
-    b->id = B::kClassName;
-    o->behaviours[b->id] = b;
-    return b;
-  }
   // The player: a box tagged "PLAYER" with its controller; its health sits
   // on a HUD object of its own, as in the game.
   GameObject* Player(Vec2 at, Vec2 size) {
     GameObject* p = Box("PLAYER", at, size);
-    controller = Add<PlayerController>(p);
+    controller = AttachBehaviour<PlayerController>(p);
     GameObject* hud = FactoryInstance->CreateEmptyObject();
     hud->m_Name = "PlayerHealth";
     hud->m_IsActive = 1;
-    health = Add<PlayerHealth>(hud);
+    health = AttachBehaviour<PlayerHealth>(hud);
     controller->healthHud = ObjectHandle(hud);
     controller->started = true;  // its HUD is this one, not one of its own making
     return p;

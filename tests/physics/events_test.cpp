@@ -6,6 +6,7 @@
 
 #include "physics/contact.h"
 #include "physics_fixture.h"
+#include "support/attach_behaviour.h"
 
 namespace physics_test {
 namespace {
@@ -272,15 +273,6 @@ class Flipper : public MonoBehaviour {
 
 class QuietContacts : public PhysicsWorldFixture {
  protected:
-  template <typename T>
-  static T* Attach(GameObject* o, const std::string& id) {
-    auto* b = new T();
-    b->owner = o;
-    b->id = id;
-    o->behaviours[id] = b;
-    return b;
-  }
-
   // A pile of boxes of many sizes and a few circles falling into a bin
   // with a trigger zone, a few objects listening, one nudging another box,
   // one flipping its trigger flag, one box switched off half way; every
@@ -313,10 +305,10 @@ class QuietContacts : public PhysicsWorldFixture {
         if (o->gameObjectName == name) Record(o, "R");
       }
     }
-    Attach<Nudger>(all[4 + 10], "N")->victim = all[4 + 11];
-    Attach<Flipper>(all[4 + 20], "F");
+    testing_support::AttachBehaviour<Nudger>(all[4 + 10], "N")->victim = all[4 + 11];
+    testing_support::AttachBehaviour<Flipper>(all[4 + 20], "F");
     if (everyoneListens) {
-      for (GameObject* o : all) Attach<Listener>(o, "L");
+      for (GameObject* o : all) testing_support::AttachBehaviour<Listener>(o, "L");
     }
 
     std::vector<std::vector<std::string>> trace;
